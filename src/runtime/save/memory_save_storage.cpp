@@ -1,0 +1,38 @@
+#include "runtime/save/memory_save_storage.h"
+
+#include <algorithm>
+
+bool MemorySaveStorage::Exists() { return m_file.has_value() && !m_unreadable; }
+
+SaveStorage::ReadResult MemorySaveStorage::ReadAll(std::uint8_t* out, std::size_t capacity) {
+  ReadResult result;
+  if (!m_file) {
+    result.status = ReadStatus::kMissing;
+    return result;
+  }
+  if (m_unreadable) {
+    result.status = ReadStatus::kUnreadable;
+    result.error = "not readable";
+    return result;
+  }
+  result.status = ReadStatus::kOk;
+  result.bytesRead = std::min(capacity, m_file->size());
+  result.longer = m_file->size() > capacity;
+  std::copy_n(m_file->begin(), result.bytesRead, out);
+  return result;
+}
+
+SaveStorage::WriteResult MemorySaveStorage::WriteAll(const std::uint8_t* bytes, std::size_t size) {
+  ++m_writeCount;
+  if (m_failWrites) return {WriteStatus::kIncomplete, "no space left"};
+  m_file.emplace(bytes, bytes + size);
+  m_unreadable = false;
+  return {};
+}
+
+void MemorySaveStorage::Remove() {
+  m_file.reset();
+  m_unreadable = false;
+}
+
+std::string MemorySaveStorage::Describe() const { return "savedata.dat (memory)"; }

@@ -1,0 +1,147 @@
+#include "runtime/save/save_data.h"
+
+#include <algorithm>
+#include <array>
+
+#include "runtime/base/assert.h"
+#include "runtime/base/lookup2.h"
+#include "runtime/save/little_endian.h"
+#include "runtime/save/save_storage.h"
+
+namespace {
+
+constexpr std::size_t kCoveredHeadOffset = 4;
+constexpr std::size_t kCoveredHeadSize = SaveData::kChecksumOffset - kCoveredHeadOffset;  // 460
+constexpr std::size_t kCoveredTailSize = SaveData::kBufferSize - SaveData::kTailOffset;   // 12
+
+std::array<std::uint8_t, SaveData::kBufferSize> s_buffer{};
+SaveStorage* s_storage = nullptr;
+bool s_fileMissing = true;
+bool s_writeEnabled = true;
+int s_readCode = SaveData::kReadDamaged;
+std::uint32_t s_machineId = 0;
+
+// No machine id on this platform.
+constexpr std::uint32_t ComputeMachineId() { return 0; }
+
+SaveStorage& Storage() {
+  Assert(s_storage != nullptr, "save file storage not set");
+  return *s_storage;
+}
+
+}  // namespace
+
+void SaveData::SetStorage(SaveStorage* storage) { s_storage = storage; }
+SaveStorage* SaveData::GetStorage() { return s_storage; }
+
+void SaveData::Init(std::size_t imageSize) {
+  const std::size_t rounded = (imageSize + kBufferAlignment - 1) / kBufferAlignment * kBufferAlignment;
+  Assert(rounded == kBufferSize);
+  s_buffer.fill(0);
+  s_readCode = kReadDamaged;
+  CheckFileExists();
+  if (!s_fileMissing) Read();
+}
+
+std::uint8_t* SaveData::GetBuffer() { return s_buffer.data(); }
+SaveData::Buffer SaveData::GetBufferSpan() { return Buffer(s_buffer); }
+
+void SaveData::CheckFileExists() { s_fileMissing = !Storage().Exists(); }
+bool SaveData::IsFileMissing() { return s_fileMissing; }
+
+int SaveData::Read() {
+  SaveStorage& storage = Storage();
+  const SaveStorage::ReadResult result = storage.ReadAll(s_buffer.data(), s_buffer.size());
+  const bool file = result.status != SaveStorage::ReadStatus::kMissing &&
+                    result.status != SaveStorage::ReadStatus::kUnreadable;
+  Assert(file, "cannot open %s: %s", storage.Describe().c_str(), result.error.c_str());
+  if (result.status == SaveStorage::ReadStatus::kOk && result.bytesRead == kBufferSize && !result.longer) {
+    s_readCode = kReadOk;
+    return s_readCode;
+  }
+  // Never let part of a damaged file pass for a save.
+  s_buffer.fill(0);
+  if (result.status == SaveStorage::ReadStatus::kIoError) {
+    DebugPrintf("SaveData: %s could not be read: %s\n", storage.Describe().c_str(), result.error.c_str());
+  } else {
+    DebugPrintf("SaveData: %s is %s than %zu bytes\n", storage.Describe().c_str(),
+                result.longer ? "longer" : "shorter", kBufferSize);
+  }
+  s_readCode = kReadDamaged;
+  return s_readCode;
+}
+
+int SaveData::Write() {
+  SaveStorage& storage = Storage();
+  const SaveStorage::WriteResult result = storage.WriteAll(s_buffer.data(), s_buffer.size());
+  const bool file = result.status != SaveStorage::WriteStatus::kCannotCreate;
+  Assert(file, "cannot create %s: %s", storage.Describe().c_str(), result.error.c_str());
+  const int readCount = result.status == SaveStorage::WriteStatus::kOk ? 1 : 0;
+  Assert(readCount == 1, "cannot write %s: %s", storage.Describe().c_str(), result.error.c_str());
+  // The file now holds the buffer.
+  s_readCode = kReadOk;
+  CheckFileExists();
+  return 0;
+}
+
+void SaveData::Delete() { Storage().Remove(); }
+
+void SaveData::SetWriteEnabled(bool enabled) { s_writeEnabled = enabled; }
+bool SaveData::IsWriteEnabled() { return s_writeEnabled; }
+
+std::uint32_t SaveData::GetHeader() { return SaveBytes::LoadU32(&s_buffer[kHeaderOffset]); }
+
+bool SaveData::IsSaveValid() {
+  if (CheckStorage() != 0 || s_fileMissing || s_readCode != kReadOk) return false;
+  if (GetHeader() != kValidHeader || !VerifySaveChecksum(s_buffer)) return false;
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    SaveSlot record;
+    record.LoadFrom(std::span<const std::uint8_t, SaveSlot::kSize>(&s_buffer[GetSlotOffset(slot)], SaveSlot::kSize));
+    if (!record.IsPlausible()) return false;
+  }
+  return true;
+}
+
+SaveData::SaveData() { Reset(); }
+
+void SaveData::Reset() {
+  SaveBytes::StoreU32(&s_buffer[kHeaderOffset], kValidHeader);
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    SaveSlot().StoreTo(std::span<std::uint8_t, SaveSlot::kSize>(&s_buffer[GetSlotOffset(slot)], SaveSlot::kSize));
+  }
+  Flush();
+}
+
+bool SaveData::Flush() {
+  if (s_writeEnabled) Write();
+  return true;
+}
+
+void SaveData::ValidateHeader() {
+  if (GetHeader() != kValidHeader) Reset();
+}
+
+std::uint32_t GetSaveMachineId() {
+  if (s_machineId == 0) s_machineId = ComputeMachineId();
+  return s_machineId;
+}
+
+void ClearSaveMachineIdCache() { s_machineId = 0; }
+
+std::uint32_t ComputeSaveChecksumValue(std::span<const std::uint8_t, SaveData::kBufferSize> buffer) {
+  const std::uint32_t a = lookup2(&buffer[kCoveredHeadOffset], kCoveredHeadSize, 0);
+  const std::uint32_t b = lookup2(&buffer[SaveData::kTailOffset], kCoveredTailSize, 0);
+  std::array<std::uint8_t, 12> words{};
+  SaveBytes::StoreU32(&words[0], a);
+  SaveBytes::StoreU32(&words[4], b);
+  SaveBytes::StoreU32(&words[8], GetSaveMachineId());
+  return lookup2(words.data(), words.size(), 0);
+}
+
+void ComputeSaveChecksum(SaveData::Buffer buffer) {
+  SaveBytes::StoreU32(&buffer[SaveData::kChecksumOffset], ComputeSaveChecksumValue(buffer));
+}
+
+bool VerifySaveChecksum(std::span<const std::uint8_t, SaveData::kBufferSize> buffer) {
+  return SaveBytes::LoadU32(&buffer[SaveData::kChecksumOffset]) == ComputeSaveChecksumValue(buffer);
+}
