@@ -1,0 +1,101 @@
+#include "platform/files/async_reader.h"
+
+#include <pthread.h>
+
+#include <chrono>
+
+#include "runtime/base/assert.h"
+
+namespace Platform {
+
+static_assert(sizeof(pthread_t) <= sizeof(std::uintptr_t));
+
+AsyncReader::AsyncReader() {
+  pthread_t thread;
+  const int failed = pthread_create(&thread, nullptr, &AsyncReader::ThreadMain, this);
+  m_worker = static_cast<std::uintptr_t>(thread);
+  Assert(failed == 0, "FileManager: cannot start the file reading thread (error %d)\n", failed);
+}
+
+AsyncReader::~AsyncReader() {
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_stop = true;
+  }
+  m_workReady.notify_all();
+  pthread_join(static_cast<pthread_t>(m_worker), nullptr);
+}
+
+void* AsyncReader::ThreadMain(void* self) {
+  static_cast<AsyncReader*>(self)->WorkerLoop();
+  return nullptr;
+}
+
+void AsyncReader::StartRead(FileHandle handle, void* buffer, std::uint32_t capacity, Completion completion,
+                            void* context) {
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Assert(m_outstanding < kMaxOutstanding);
+    m_requests.Push({handle, buffer, capacity, completion, context});
+    ++m_outstanding;
+  }
+  m_workReady.notify_one();
+}
+
+void AsyncReader::WorkerLoop() {
+  std::unique_lock<std::mutex> lock(m_mutex);
+  for (;;) {
+    m_workReady.wait(lock, [this] { return m_stop || m_requests.count > 0; });
+    if (m_stop) return;
+    const Request request = m_requests.Pop();
+    lock.unlock();
+    int error = 0;
+    const std::int64_t n = ReadFromStart(request.handle, request.buffer, request.capacity, &error);
+    const std::uint32_t bytes = n < 0 ? 0u : static_cast<std::uint32_t>(n);
+    if (n >= 0) error = 0;
+    lock.lock();
+    m_posted.Push({request.completion, request.context, error, bytes});
+    m_doneReady.notify_all();
+  }
+}
+
+// Runs with the lock released, so a completion may start the next read.
+int AsyncReader::RunTaken(std::unique_lock<std::mutex>& lock) {
+  int ran = 0;
+  while (m_posted.count > 0) {
+    const Done done = m_posted.Pop();
+    --m_outstanding;
+    lock.unlock();
+    done.completion(done.error, done.bytesRead, done.context);
+    ++ran;
+    lock.lock();
+  }
+  return ran;
+}
+
+int AsyncReader::WaitAlertable(int timeoutMs) {
+  std::unique_lock<std::mutex> lock(m_mutex);
+  const auto ready = [this] { return m_posted.count > 0 || m_outstanding == 0; };
+  if (timeoutMs < 0)
+    m_doneReady.wait(lock, ready);
+  else
+    m_doneReady.wait_for(lock, std::chrono::milliseconds(timeoutMs), ready);
+  return RunTaken(lock);
+}
+
+int AsyncReader::RunPosted() {
+  std::unique_lock<std::mutex> lock(m_mutex);
+  return RunTaken(lock);
+}
+
+int AsyncReader::Outstanding() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_outstanding;
+}
+
+void AsyncReader::WaitUntilPosted() {
+  std::unique_lock<std::mutex> lock(m_mutex);
+  m_doneReady.wait(lock, [this] { return m_posted.count > 0 || m_outstanding == 0; });
+}
+
+}  // namespace Platform

@@ -1,0 +1,89 @@
+// One I/O worker thread that reads whole files into buffers the game thread
+// owns. A finished read is only posted; its completion routine runs on the
+// thread that later waits alertably (WaitAlertable / RunPosted), so whatever the
+// routine changes is touched by one thread only.
+//
+// The reader never allocates after construction: the game thread's operator new
+// belongs to the program's heap, and a block must not change threads.
+#pragma once
+
+#include <array>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+
+#include "platform/files/file_io.h"
+
+namespace Platform {
+
+class AsyncReader {
+ public:
+  // error is 0 or an errno value; bytesRead is what arrived in the buffer.
+  using Completion = void (*)(int error, std::uint32_t bytesRead, void* context);
+  static constexpr int kMaxOutstanding = 4;
+
+  AsyncReader();
+  // Lets the read in hand finish, drops posted completions, joins the worker.
+  ~AsyncReader();
+  AsyncReader(const AsyncReader&) = delete;
+  AsyncReader& operator=(const AsyncReader&) = delete;
+
+  // Reads the file from offset 0 into buffer (at most capacity bytes). The
+  // buffer and the handle must stay valid until the completion has run.
+  void StartRead(FileHandle handle, void* buffer, std::uint32_t capacity, Completion completion, void* context);
+
+  // Waits up to timeoutMs (negative: no limit) for a finished read and runs every
+  // posted completion here. Returns how many ran; 0 at once when nothing is outstanding.
+  int WaitAlertable(int timeoutMs);
+  // Runs the completions already posted, without waiting.
+  int RunPosted();
+
+  // Reads started whose completion has not run yet.
+  int Outstanding() const;
+  // Blocks until a completion is posted, without running it (lets tests hold a
+  // finished read back from the game thread).
+  void WaitUntilPosted();
+
+ private:
+  struct Request {
+    FileHandle handle;
+    void* buffer;
+    std::uint32_t capacity;
+    Completion completion;
+    void* context;
+  };
+  struct Done {
+    Completion completion;
+    void* context;
+    int error;
+    std::uint32_t bytesRead;
+  };
+  // Fixed rings: at most kMaxOutstanding reads exist at once, so neither overflows.
+  template <typename T>
+  struct Ring {
+    std::array<T, kMaxOutstanding> items{};
+    int first = 0, count = 0;
+    void Push(const T& item) { items[(first + count++) % kMaxOutstanding] = item; }
+    T Pop() {
+      T item = items[first];
+      first = (first + 1) % kMaxOutstanding;
+      --count;
+      return item;
+    }
+  };
+
+  static void* ThreadMain(void* self);
+  void WorkerLoop();
+  int RunTaken(std::unique_lock<std::mutex>& lock);
+
+  mutable std::mutex m_mutex;
+  std::condition_variable m_workReady;
+  std::condition_variable m_doneReady;
+  Ring<Request> m_requests;
+  Ring<Done> m_posted;
+  int m_outstanding = 0;
+  bool m_stop = false;
+  std::uintptr_t m_worker = 0;  // the pthread_t, kept opaque so callers see no OS header
+};
+
+}  // namespace Platform

@@ -1,0 +1,79 @@
+#include "platform/files/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace Platform {
+namespace {
+
+constexpr std::uint32_t kDefaultBlockSize = 512;
+constexpr std::uint32_t kLargestBlockSize = 64 * 1024;
+
+}  // namespace
+
+OpenResult OpenForRead(const char* path) {
+  OpenResult result;
+  int fd;
+  do {
+    fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    result.code = errno;
+    result.error = (errno == ENOENT || errno == ENOTDIR) ? OpenError::NotFound : OpenError::Other;
+    return result;
+  }
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    result.error = OpenError::NotRegular;
+    return result;
+  }
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  result.handle = fd;
+  return result;
+}
+
+void CloseFile(FileHandle handle) {
+  if (handle != kNoFile) ::close(handle);
+}
+
+std::int64_t FileSizeOf(FileHandle handle) {
+  struct stat info;
+  if (::fstat(handle, &info) != 0) return -1;
+  return static_cast<std::int64_t>(info.st_size);
+}
+
+std::int64_t ReadFromStart(FileHandle handle, void* buffer, std::uint32_t capacity, int* code) {
+  auto* out = static_cast<unsigned char*>(buffer);
+  std::uint64_t done = 0;
+  while (done < capacity) {
+    const ssize_t n = ::pread(handle, out + done, capacity - done, static_cast<off_t>(done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (code) *code = errno;
+      return -1;
+    }
+    if (n == 0) break;
+    done += static_cast<std::uint64_t>(n);
+  }
+  return static_cast<std::int64_t>(done);
+}
+
+bool RegularFileExists(const char* path) {
+  struct stat info;
+  return ::stat(path, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::uint32_t VolumeBlockSize(const char* folder) {
+  struct statvfs info;
+  if (::statvfs(folder, &info) != 0 || info.f_bsize == 0 || info.f_bsize > kLargestBlockSize ||
+      (info.f_bsize & (info.f_bsize - 1)) != 0)
+    return kDefaultBlockSize;
+  return static_cast<std::uint32_t>(info.f_bsize);
+}
+
+}  // namespace Platform
