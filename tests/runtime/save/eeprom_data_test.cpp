@@ -114,6 +114,9 @@ struct StateCase {
   int progress;
 };
 
+void PrintTo(const StateCase& c, std::ostream* os) { *os << "state " << c.state; }
+
+
 class StateTables : public ::testing::TestWithParam<StateCase> {};
 
 TEST_P(StateTables, Values) {

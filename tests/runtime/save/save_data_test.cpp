@@ -213,6 +213,9 @@ struct DamagedCase {
   bool valid;
 };
 
+void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
+
+
 std::vector<std::uint8_t> Good() { return SaveFixture::ValidFile(); }
 std::vector<std::uint8_t> Empty() { return {}; }
 std::vector<std::uint8_t> Short() {
