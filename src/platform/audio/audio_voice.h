@@ -1,0 +1,51 @@
+// Inside of the mixer: one sample voice. Fields are guarded by the mixer's lock.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/audio/mixer.h"
+#include "platform/audio/vorbis_stream.h"
+
+namespace Platform {
+
+struct AudioVoice {
+  bool allocated = false;
+  bool extra = false;
+  SampleStatus status = SampleStatus::kDone;
+  float volume = 1.0f;
+  float pan = 0.5f;
+  int loopCount = 1;  // 0 forever
+  int passesDone = 0;
+  bool rewindPending = false;
+
+  std::unique_ptr<VorbisStream> stream;
+  int rate = 0;
+  int lengthMs = 0;
+  std::int64_t position = 0;  // frames into the current pass
+  std::int64_t played = 0;    // frames since the start, over every pass
+
+  // The block the decoder handed out last.
+  const float* const* pcm = nullptr;
+  int pcmChannels = 0;
+  int pcmLength = 0;
+  int pcmPos = 0;
+
+  // Rate conversion for streams that are not at the output rate.
+  bool primed = false;
+  double phase = 0.0;
+  float current[2] = {0, 0};
+  float next[2] = {0, 0};
+
+  void ResetPlayback() {
+    position = 0;
+    played = 0;
+    passesDone = 0;
+    pcm = nullptr;
+    pcmLength = pcmPos = 0;
+    primed = false;
+    phase = 0.0;
+  }
+};
+
+}  // namespace Platform

@@ -1,0 +1,132 @@
+// The program's mixer: sample voices decoded from Ogg Vorbis bytes in memory as they
+// play, mixed into 48 kHz 16-bit stereo. The audio device's thread calls Render; the
+// game thread calls everything else. The two meet under one lock that the game
+// thread holds only for a few field updates (decoders are opened and freed outside it).
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace Platform {
+
+class VorbisStream;
+class AudioDevice;
+
+// The values the sound layer tests: done is a sample that finished or never started.
+enum class SampleStatus : int { kDone = 2, kPlaying = 4, kStopped = 8 };
+
+struct AudioVoice;
+using SampleHandle = AudioVoice*;
+
+// A voice fed with PCM by its caller (the video's sound), outside the sample voices.
+class StreamVoice {
+ public:
+  // Takes up to `frames` interleaved frames of the voice's channel count; answers
+  // how many fitted. Lock-free: the caller may run on any one thread.
+  std::size_t QueuePcm(const float* interleaved, std::size_t frames);
+  std::size_t QueuedFrames() const;
+  std::size_t FreeFrames() const;
+  // Source frames the mixer has consumed so far, for keeping pictures in step.
+  std::uint64_t FramesPlayed() const { return m_played.load(std::memory_order_acquire); }
+  void SetVolume(float volume) { m_volume.store(volume, std::memory_order_relaxed); }
+  void SetPaused(bool paused) { m_paused.store(paused, std::memory_order_relaxed); }
+  int SampleRate() const { return m_rate; }
+  int Channels() const { return m_channels; }
+
+ private:
+  friend class Mixer;
+  StreamVoice(int rate, int channels, std::size_t capacityFrames);
+
+  int m_rate;
+  int m_channels;
+  std::size_t m_capacity;  // frames
+  std::vector<float> m_ring;
+  std::atomic<std::uint64_t> m_write{0};  // frames ever queued
+  std::atomic<std::uint64_t> m_read{0};   // frames ever consumed
+  std::atomic<std::uint64_t> m_played{0};
+  std::atomic<float> m_volume{1.0f};
+  std::atomic<bool> m_paused{false};
+  double m_phase = 0.0;
+  float m_prev[2] = {0, 0};
+};
+
+class Mixer {
+ public:
+  static constexpr int kOutputRate = 48000;
+  static constexpr int kOutputChannels = 2;
+  // Sample voices a mixer hands out; the pool takes at most 128 of them.
+  static constexpr int kDefaultMaxSamples = 128;
+  // Frames mixed in one pass of Render; larger requests are done in pieces.
+  static constexpr int kChunkFrames = 512;
+
+  explicit Mixer(int maxSamples = kDefaultMaxSamples);
+  ~Mixer();
+  Mixer(const Mixer&) = delete;
+  Mixer& operator=(const Mixer&) = delete;
+
+  // Starts output on the audio device. Without one the mixer plays into nothing in
+  // real time (sounds still finish) and one debug line says so; answers whether a
+  // real device was opened. Never retries.
+  bool OpenDevice();
+  void CloseDevice();
+  bool HasDevice() const;
+  bool IsOutputRunning() const;
+  // Gives the device up while the game is in the background, and takes it back.
+  void ReleaseDevice();
+  void ReacquireDevice();
+
+  void SetMasterVolume(float level);
+  float MasterVolume() const;
+
+  // Sample voices. Allocate answers null when all are taken.
+  SampleHandle AllocateSample();
+  void ReleaseSample(SampleHandle sample);
+  int AllocatedSamples() const;
+  // One voice outside the allocation limit (the video's sound when it is an Ogg
+  // Vorbis file); the sample calls work on it. Null when it is already taken.
+  SampleHandle AllocateExtraSample();
+
+  // Sets the sample's Ogg Vorbis bytes (kept, not copied) and resets it: done, at
+  // the start, volume 1, pan 0.5, played once. False when the bytes are no Ogg
+  // Vorbis stream; the sample then stays done with length 0.
+  bool SetSampleData(SampleHandle sample, const std::uint8_t* data, std::size_t size);
+  // 0 loops forever, n plays n times.
+  void SetLoopCount(SampleHandle sample, int count);
+  void StartSample(SampleHandle sample);   // from the start
+  void StopSample(SampleHandle sample);    // pauses at the current position
+  void ResumeSample(SampleHandle sample);  // goes on from where it stopped
+  void SetVolumePan(SampleHandle sample, float volume, float pan);
+  void GetVolumePan(SampleHandle sample, float* volume, float* pan) const;
+  SampleStatus Status(SampleHandle sample) const;
+  int LengthMs(SampleHandle sample) const;
+  int PositionMs(SampleHandle sample) const;
+  // Source frames played since the sample was started (loops count on).
+  std::int64_t PlayedFrames(SampleHandle sample) const;
+
+  // The PCM voice; one at a time.
+  StreamVoice* CreateStreamVoice(int sampleRate, int channels, std::size_t capacityFrames);
+  void DestroyStreamVoice(StreamVoice* voice);
+
+  // Mixes `frames` interleaved stereo frames into out. The device thread calls it;
+  // tests call it directly without a device.
+  void Render(std::int16_t* out, int frames);
+
+ private:
+  void MixVoice(AudioVoice& voice, float* acc, int frames);
+  void MixStream(StreamVoice& voice, float* acc, int frames);
+  void RenderChunk(std::int16_t* out, int frames);
+
+  mutable std::mutex m_lock;
+  std::vector<AudioVoice> m_voices;  // the sample voices, then the extra one
+  int m_maxSamples;
+  float m_master = 1.0f;
+  std::unique_ptr<StreamVoice> m_stream;
+  std::vector<float> m_acc;  // mix buffer, sized once
+  std::unique_ptr<AudioDevice> m_device;
+};
+
+}  // namespace Platform
