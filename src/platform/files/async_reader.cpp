@@ -59,10 +59,11 @@ void AsyncReader::WorkerLoop() {
   }
 }
 
-// Runs with the lock released, so a completion may start the next read.
+// Runs with the lock released, so a completion may start the next read. Only
+// what was posted on entry runs: a read started by a completion finishes at a later wait.
 int AsyncReader::RunTaken(std::unique_lock<std::mutex>& lock) {
   int ran = 0;
-  while (m_posted.count > 0) {
+  for (int taken = m_posted.count; taken > 0; --taken) {
     const Done done = m_posted.Pop();
     --m_outstanding;
     lock.unlock();

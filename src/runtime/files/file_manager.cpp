@@ -51,12 +51,13 @@ std::string* s_dataFolder = nullptr;
 
 void StartNextRead();
 
+// The reason comes before the name, so a long name cut off in the report still says why.
 void CheckPathLength(const char* name, std::size_t limit) {
   const std::size_t length = sizeof kDataPrefix - 1 + std::strlen(name);
   if (limit == kCreatePathLimit)
-    Assert(length < 250, "FileManager: Loading \"%s\" unsuccessful : path too long\n", name);
+    Assert(length < 250, "FileManager: path too long (%zu characters): \"%s\"\n", length, name);
   else
-    Assert(length < 259, "FileManager: Loading \"%s\" unsuccessful : path too long\n", name);
+    Assert(length < 259, "FileManager: path too long (%zu characters): \"%s\"\n", length, name);
 }
 
 void QueueAppend(FileRecord* record) {
@@ -237,7 +238,7 @@ const std::string& DataFolder() {
 
 std::string ResolvePath(const char* name) {
   const DataNameError error = CheckDataName(name);
-  Assert(error == DataNameError::None, "FileManager: \"%s\" is not a name below data/resources\n", name);
+  Assert(error == DataNameError::None, "FileManager: not a name below data/resources: \"%s\"\n", name);
   return JoinDataPath(DataFolder(), name);
 }
 
@@ -383,6 +384,10 @@ void Flush() {
       r = next;
     }
   }
+}
+
+void WaitForReadWithoutTakingIt() {
+  if (s_reader) s_reader->WaitUntilPosted();
 }
 
 bool HasQueuedLoads() { return s_asyncLoadingQueue && s_asyncLoadingQueue->first != nullptr; }

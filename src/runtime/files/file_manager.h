@@ -52,6 +52,9 @@ bool FileExists(const char* name);
 // Frees every record without references and without the keep-always flag.
 void Flush();
 bool HasQueuedLoads();
+// Blocks until the read in flight has finished on the reading thread, without
+// taking it in (lets tests see that only the game thread's waits complete it).
+void WaitForReadWithoutTakingIt();
 
 std::uint32_t HashFileName(const char* name);
 FileRecord* FindRecord(std::uint32_t hash);
