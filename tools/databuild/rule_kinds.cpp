@@ -1,0 +1,293 @@
+#include "tools/databuild/rule_kinds.h"
+
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <set>
+
+#include "tools/databuild/line_reader.h"
+#include "tools/databuild/text_table_source.h"
+#include "tools/writers/file_output.h"
+#include "tools/writers/loctext_writer.h"
+#include "tools/writers/ogg_theora_writer.h"
+#include "tools/writers/ogg_vorbis_writer.h"
+#include "tools/writers/sound_styles.h"
+
+namespace Tools::DataBuild {
+
+namespace {
+
+constexpr std::uintmax_t kMaxSourceBytes = 64u << 20;
+constexpr float kMaxSoundSeconds = 60.0f;
+constexpr float kMaxVideoSeconds = 30.0f;
+constexpr int kMaxVideoSide = 1920;
+constexpr int kMaxFps = 60;
+constexpr float kSoundQuality = 0.1f;
+
+// One rule being expanded: its words, and the checks every kind shares.
+class Rule {
+ public:
+  Rule(Manifest& manifest, const ManifestLine& line, const std::filesystem::path& folder)
+      : m_manifest(manifest), m_line(line), m_folder(folder) {}
+
+  const std::string& Kind() const { return m_line.arguments[0]; }
+  std::size_t Count() const { return m_line.arguments.size() - 1; }
+  const std::string& Arg(std::size_t i) const { return m_line.arguments[i + 1]; }
+  const ManifestLine& Line() const { return m_line; }
+  const std::filesystem::path& Folder() const { return m_folder; }
+  Manifest& Owner() { return m_manifest; }
+
+  bool Fail(const std::string& message) {
+    m_manifest.Error(m_line.where, message);
+    return false;
+  }
+  bool ExpectCount(std::size_t least, std::size_t most) {
+    if (Count() >= least && Count() <= most) return true;
+    return Fail("'" + Kind() + "' takes " +
+                (least == most ? std::to_string(least) : std::to_string(least) + " or more") + " arguments, not " +
+                std::to_string(Count()));
+  }
+  bool OnlyOptions(std::set<std::string> allowed) {
+    for (const auto& [key, value] : m_line.options) {
+      if (!allowed.count(key)) return Fail("'" + Kind() + "' has no option '" + key + "'");
+    }
+    return true;
+  }
+  const std::string* Option(const std::string& key) const {
+    const auto it = m_line.options.find(key);
+    return it == m_line.options.end() ? nullptr : &it->second;
+  }
+  bool Name(const std::string& name, std::string_view extension) {
+    if (IsValidOutputName(name, extension)) return true;
+    return Fail("'" + name + "' is not a lower-case file name ending in " + std::string(extension));
+  }
+  bool FloatOption(const std::string& key, float least, float most, float& value) {
+    const std::string* text = Option(key);
+    if (!text) return true;
+    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+    if (error == std::errc() && end == text->data() + text->size() && value >= least && value <= most) return true;
+    return Fail(key + "=" + *text + " is not a number from " + Format(least) + " to " + Format(most));
+  }
+  bool IntOption(const std::string& key, int least, int most, int& value) {
+    const std::string* text = Option(key);
+    if (!text) return true;
+    return ParseInt(key, *text, least, most, value);
+  }
+  bool ParseInt(const std::string& what, std::string_view text, int least, int most, int& value) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc() && end == text.data() + text.size() && value >= least && value <= most) return true;
+    return Fail(what + " '" + std::string(text) + "' is not a whole number from " + std::to_string(least) + " to " +
+                std::to_string(most));
+  }
+  std::string Recipe() const {
+    std::string recipe;
+    for (const auto& word : m_line.arguments) recipe += word + ' ';
+    for (const auto& [key, value] : m_line.options) recipe += key + '=' + value + ' ';
+    return recipe;
+  }
+  void Add(const std::string& output, std::string recipe, std::vector<std::filesystem::path> inputs,
+           std::function<std::vector<std::uint8_t>()> build) {
+    m_manifest.AddJob(Job{output, m_line.where, std::move(recipe), std::move(inputs), std::move(build)});
+  }
+
+ private:
+  static std::string Format(float value) {
+    std::string text = std::to_string(value);
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    return text;
+  }
+
+  Manifest& m_manifest;
+  const ManifestLine& m_line;
+  const std::filesystem::path& m_folder;
+};
+
+// Fatal inside a job: the file has been checked when the manifest was read, so
+// a failure here means it changed or vanished under the builder.
+std::vector<std::uint8_t> ReadSourceOrDie(const std::filesystem::path& path) {
+  auto bytes = ReadWholeFile(path, kMaxSourceBytes);
+  if (!bytes) {
+    std::fprintf(stderr, "velora_databuild: cannot read '%s'\n", path.c_str());
+    std::exit(1);
+  }
+  return std::move(*bytes);
+}
+
+// include FILE: the rules of another manifest file.
+void Include(Rule& rule) {
+  if (!rule.ExpectCount(1, 1) || !rule.OnlyOptions({})) return;
+  std::filesystem::path path;
+  if (rule.Owner().ResolveSource(rule.Line(), rule.Folder(), rule.Arg(0), path)) rule.Owner().Include(rule.Line(), path);
+}
+
+// font NAME.ttf from=FILE: a copy of a font of the system's font folder.
+void Font(Rule& rule) {
+  if (!rule.ExpectCount(1, 1) || !rule.OnlyOptions({"from"}) || !rule.Name(rule.Arg(0), ".ttf")) return;
+  const std::string* from = rule.Option("from");
+  if (!from || from->empty() || from->find('/') != std::string::npos || *from == "..") {
+    rule.Fail("'font' needs from=FILE, a file name in " + rule.Owner().GetSettings().fontFolder.string());
+    return;
+  }
+  const std::filesystem::path source = rule.Owner().GetSettings().fontFolder / *from;
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(source, error)) {
+    rule.Fail("font '" + source.string() + "' does not exist (install fonts-dejavu-core)");
+    return;
+  }
+  rule.Add(rule.Arg(0), rule.Recipe(), {source}, [source] { return ReadSourceOrDie(source); });
+}
+
+// text NAME.loctext from=FILE: a text table from its readable source.
+void Text(Rule& rule) {
+  if (!rule.ExpectCount(1, 1) || !rule.OnlyOptions({"from"}) || !rule.Name(rule.Arg(0), ".loctext")) return;
+  const std::string* from = rule.Option("from");
+  if (!from) {
+    rule.Fail("'text' needs from=FILE");
+    return;
+  }
+  std::filesystem::path source;
+  if (!rule.Owner().ResolveSource(rule.Line(), rule.Folder(), *from, source)) return;
+  const auto bytes = ReadWholeFile(source, kMaxSourceBytes);
+  if (!bytes) {
+    rule.Fail("cannot read '" + source.string() + "'");
+    return;
+  }
+  auto table = std::make_shared<LocTextSource>();
+  std::vector<std::string> errors;
+  if (!ParseTextTableSource(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
+                            source.string(), *table, errors)) {
+    for (const auto& error : errors) rule.Owner().Error(rule.Line().where, error);
+    return;
+  }
+  rule.Add(rule.Arg(0), rule.Recipe(), {source}, [table] { return WriteLocText(*table); });
+}
+
+void AddSound(Rule& rule, SoundStyle style, const std::string& name, float seconds) {
+  if (!rule.Name(name, ".ogg")) return;
+  const std::string recipe = std::string("sound ") + SoundStyleName(style) + ' ' + name + ' ' + std::to_string(seconds);
+  rule.Add(name, recipe, {}, [style, name, seconds] {
+    return EncodeOggVorbis(MakeStyledSound(style, name, seconds), kSoundQuality);
+  });
+}
+
+bool SoundStyleArgument(Rule& rule, SoundStyle& style, float& seconds) {
+  const auto parsed = ParseSoundStyle(rule.Arg(0));
+  if (!parsed) return rule.Fail("'" + rule.Arg(0) + "' is no sound style (effect, jingle, music, voice, silence)");
+  style = *parsed;
+  seconds = 0.0f;
+  return rule.FloatOption("seconds", 0.01f, kMaxSoundSeconds, seconds);
+}
+
+// sound STYLE NAME.ogg... [seconds=S]: generated sounds, pitch from each name.
+void Sound(Rule& rule) {
+  if (!rule.ExpectCount(2, SIZE_MAX) || !rule.OnlyOptions({"seconds"})) return;
+  SoundStyle style;
+  float seconds;
+  if (!SoundStyleArgument(rule, style, seconds)) return;
+  for (std::size_t i = 1; i < rule.Count(); ++i) AddSound(rule, style, rule.Arg(i), seconds);
+}
+
+// sounds STYLE LIST.txt [seconds=S]: the same for every name of a list file (one a line, # comments).
+void Sounds(Rule& rule) {
+  if (!rule.ExpectCount(2, 2) || !rule.OnlyOptions({"seconds"})) return;
+  SoundStyle style;
+  float seconds;
+  if (!SoundStyleArgument(rule, style, seconds)) return;
+  std::filesystem::path source;
+  if (!rule.Owner().ResolveSource(rule.Line(), rule.Folder(), rule.Arg(1), source)) return;
+  const auto bytes = ReadWholeFile(source, kMaxSourceBytes);
+  if (!bytes) {
+    rule.Fail("cannot read '" + source.string() + "'");
+    return;
+  }
+  LineReader lines(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+  std::string_view line;
+  std::vector<std::string> words;
+  while (lines.Next(line)) {
+    line = line.substr(0, line.find('#'));
+    if (!SplitWords(line, words) || words.size() > 1) {
+      rule.Fail(source.string() + ":" + std::to_string(lines.LineNumber()) + ": expected one file name");
+      continue;
+    }
+    if (!words.empty()) AddSound(rule, style, words[0], seconds);
+  }
+}
+
+// video NAME.ogv [size=WxH] [fps=N] [seconds=S] [audio=yes|no] [label=TEXT] [quality=Q]
+void Video(Rule& rule) {
+  if (!rule.ExpectCount(1, 1) || !rule.OnlyOptions({"size", "fps", "seconds", "audio", "label", "quality"}) ||
+      !rule.Name(rule.Arg(0), ".ogv")) {
+    return;
+  }
+  VideoClip clip;
+  const std::string& name = rule.Arg(0);
+  clip.label = name.substr(0, name.size() - 4);
+  if (const std::string* size = rule.Option("size")) {
+    const std::size_t x = size->find('x');
+    if (x == std::string::npos) {
+      rule.Fail("size=" + *size + " is not WIDTHxHEIGHT");
+      return;
+    }
+    if (!rule.ParseInt("width", std::string_view(*size).substr(0, x), 16, kMaxVideoSide, clip.width) ||
+        !rule.ParseInt("height", std::string_view(*size).substr(x + 1), 16, kMaxVideoSide, clip.height)) {
+      return;
+    }
+    if (clip.width % 2 != 0 || clip.height % 2 != 0) {
+      rule.Fail("size=" + *size + " must be even both ways for 4:2:0 pictures");
+      return;
+    }
+  }
+  if (!rule.IntOption("fps", 1, kMaxFps, clip.fpsNumerator) ||
+      !rule.FloatOption("seconds", 0.1f, kMaxVideoSeconds, clip.seconds) ||
+      !rule.IntOption("quality", 0, 63, clip.quality)) {
+    return;
+  }
+  if (const std::string* audio = rule.Option("audio")) {
+    if (*audio != "yes" && *audio != "no") {
+      rule.Fail("audio=" + *audio + " is neither yes nor no");
+      return;
+    }
+    clip.withAudio = *audio == "yes";
+  }
+  if (const std::string* label = rule.Option("label")) clip.label = *label;
+  rule.Add(name, rule.Recipe(), {}, [clip] { return EncodeOggTheora(clip); });
+}
+
+struct RuleKind {
+  const char* name;
+  const char* usage;
+  void (*expand)(Rule&);
+};
+
+constexpr RuleKind kRuleKinds[] = {
+    {"include", "FILE", Include},
+    {"font", "NAME.ttf from=FILE", Font},
+    {"text", "NAME.loctext from=FILE", Text},
+    {"sound", "STYLE NAME.ogg... [seconds=S]", Sound},
+    {"sounds", "STYLE LIST.txt [seconds=S]", Sounds},
+    {"video", "NAME.ogv [size=WxH] [fps=N] [seconds=S] [audio=yes|no] [label=TEXT] [quality=0..63]", Video},
+};
+
+}  // namespace
+
+void ExpandRule(Manifest& manifest, const ManifestLine& line, const std::filesystem::path& folder) {
+  Rule rule(manifest, line, folder);
+  for (const RuleKind& kind : kRuleKinds) {
+    if (rule.Kind() == kind.name) {
+      kind.expand(rule);
+      return;
+    }
+  }
+  rule.Fail("unknown kind '" + rule.Kind() + "'");
+}
+
+std::vector<std::string> RuleUsages() {
+  std::vector<std::string> usages;
+  for (const RuleKind& kind : kRuleKinds) usages.push_back(std::string(kind.name) + ' ' + kind.usage);
+  return usages;
+}
+
+}  // namespace Tools::DataBuild
