@@ -1,0 +1,122 @@
+// The program's first thread: the window, the game thread, the event pump that
+// turns window events into the shared flags, and the wait for the game thread.
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "platform/window/window.h"
+#include "runtime/app/app_flags.h"
+#include "runtime/app/game_main.h"
+#include "runtime/app/window_title.h"
+#include "runtime/render/renderer.h"
+#include "runtime/render/screen_size.h"
+
+namespace {
+
+constexpr int kExitCodeMask = 0xFF;
+// Self-test: how often the window is switched and resized.
+constexpr auto kSelfTestSwitchPeriod = std::chrono::milliseconds(120);
+
+std::atomic<bool> s_gameThreadDone{false};
+std::atomic<int> s_gameExitCode{0};
+std::uint8_t s_soundOn = 1;
+
+bool EnvIs(const char* name, const char* value) {
+  const char* v = std::getenv(name);
+  return v != nullptr && std::strcmp(v, value) == 0;
+}
+
+void OnActivate(bool active) {
+  if (active) {
+    // Sound: reacquire the output device.
+    g_appActive = 1;
+    RequestDisplayMode(false);
+  } else {
+    // Sound: release the output device.
+    g_appActive = 0;
+    RequestDisplayMode(true);
+  }
+}
+
+void OnSoundKey() {
+  s_soundOn ^= 1;
+  // Sound::SetMasterVolume(s_soundOn ? 1.0f : 0.0f); write "Sound"/"Volume" of ./vantorpc.ini
+}
+
+std::unique_ptr<Platform::GraphicsDevice> NoDevice(int, int, std::string& error) {
+  error = "no device (self-test)";
+  return nullptr;
+}
+
+void GameThreadProc() {
+  s_gameExitCode = RunGameMain();
+  s_gameThreadDone = true;
+  Platform::WakeEventLoop();
+}
+
+// Switches between full screen and window and resizes the window, over and over,
+// through the same paths focus changes take.
+struct ModeSwitchSelfTest {
+  std::chrono::steady_clock::time_point next = std::chrono::steady_clock::now();
+  int step = 0;
+  void Tick() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now < next) return;
+    next = now + kSelfTestSwitchPeriod;
+    OnActivate(step % 2 == 1);
+    static constexpr int kSizes[][2] = {{640, 480}, {854, 480}, {400, 300}, {1024, 700}};
+    Platform::ResizeMainWindow(kSizes[step % 4][0], kSizes[step % 4][1]);
+    ++step;
+  }
+};
+
+}  // namespace
+
+int main() {
+  Platform::SetWorkingDirectory();
+  Platform::InstallAssertPresenter();
+
+  std::string error;
+  if (!Platform::InitVideo(error)) {
+    std::fprintf(stderr, "Velora9: cannot start video: %s\n", error.c_str());
+    return EXIT_FAILURE;
+  }
+
+  const bool windowedOnly = EnvIs("VELORA_WINDOWED", "1");
+  g_windowedOnly = windowedOnly;
+  Platform::SetKeepWindowVisible(windowedOnly);
+  const bool modeSwitchSelfTest = EnvIs("VELORA_SELFTEST", "modeswitch");
+  if (EnvIs("VELORA_SELFTEST", "nodevice")) Renderer::SetPlatform(&NoDevice, &Platform::GetDesktopSize);
+
+  int desktopWidth = 0, desktopHeight = 0;
+  Platform::GetDesktopSize(desktopWidth, desktopHeight);
+  const int languageId = 0;  // the language value of the settings file
+  if (!Platform::CreateMainWindow(LogicalWidthForDesktop(desktopWidth, desktopHeight), kScreenHeight,
+                                  WindowTitleForLanguage(languageId), error)) {
+    std::fprintf(stderr, "Velora9: cannot create the window: %s\n", error.c_str());
+    Platform::ShutdownVideo();
+    return EXIT_FAILURE;
+  }
+
+  std::thread game(GameThreadProc);
+  Platform::ShowMainWindow();
+
+  ModeSwitchSelfTest selfTest;
+  Platform::WindowCallbacks callbacks;
+  callbacks.onQuit = [] { g_quitRequested = 1; };
+  callbacks.onActivate = &OnActivate;
+  callbacks.onRestored = [] { RequestDisplayMode(false); };
+  callbacks.onSoundKey = &OnSoundKey;
+  if (modeSwitchSelfTest) callbacks.onIdle = [&selfTest] { selfTest.Tick(); };
+  Platform::RunEventLoop(callbacks, [] { return !s_gameThreadDone.load(); });
+
+  // The game thread finishes its frame and shuts its services down.
+  game.join();
+  Platform::DestroyMainWindow();
+  Platform::ShutdownVideo();
+  return s_gameExitCode & kExitCodeMask;
+}

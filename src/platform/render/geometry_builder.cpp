@@ -1,0 +1,329 @@
+#include "platform/render/geometry_builder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace Platform {
+namespace {
+
+struct Diffuse {
+  float r, g, b, a;
+};
+
+float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
+
+Diffuse FromArgb(std::uint32_t argb) {
+  return {((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f, (argb & 0xFF) / 255.0f,
+          ((argb >> 24) & 0xFF) / 255.0f};
+}
+
+// One combiner channel: does it take the texture, does it take the diffuse colour, and its scale.
+struct Channel {
+  bool texture = false;
+  bool diffuse = true;
+  float scale = 1.0f;
+};
+
+Channel ResolveChannel(const StageOps& ops, bool textureBound) {
+  auto takes = [&](TextureArg arg, Channel& c) {
+    if (arg == TextureArg::kTexture) {
+      c.texture = textureBound;  // an empty stage reads as white
+    } else {
+      c.diffuse = true;  // stage 0: current is the diffuse colour
+    }
+  };
+  Channel c;
+  switch (ops.op) {
+    case TextureOp::kDisable:
+      break;
+    case TextureOp::kSelectArg1:
+      c.diffuse = false;
+      takes(ops.arg1, c);
+      break;
+    case TextureOp::kSelectArg2:
+      c.diffuse = false;
+      takes(ops.arg2, c);
+      break;
+    case TextureOp::kModulate2x:
+      c.scale = 2.0f;
+      [[fallthrough]];
+    case TextureOp::kModulate:
+      c.diffuse = false;
+      takes(ops.arg1, c);
+      takes(ops.arg2, c);
+      break;
+  }
+  return c;
+}
+
+void Transform(const float (&m)[16], float x, float y, float z, float out[4]) {
+  // Row vector times row-major matrix.
+  for (int c = 0; c < 4; ++c) out[c] = x * m[c] + y * m[4 + c] + z * m[8 + c] + m[12 + c];
+}
+
+void Multiply(const float (&a)[16], const float (&b)[16], float (&out)[16]) {
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) {
+      float s = 0.0f;
+      for (int k = 0; k < 4; ++k) s += a[r * 4 + k] * b[k * 4 + c];
+      out[r * 4 + c] = s;
+    }
+}
+
+ScreenVertex Lerp(const ScreenVertex& a, const ScreenVertex& b, float t) {
+  auto l = [t](float p, float q) { return p + (q - p) * t; };
+  return {l(a.x, b.x), l(a.y, b.y), l(a.r, b.r), l(a.g, b.g), l(a.b, b.b), l(a.a, b.a), l(a.u, b.u), l(a.v, b.v)};
+}
+
+using Polygon = std::vector<ScreenVertex>;
+
+float Coord(const ScreenVertex& v, int axis) { return axis == 0 ? v.u : v.v; }
+float& Coord(ScreenVertex& v, int axis) { return axis == 0 ? v.u : v.v; }
+
+// Cuts poly at coord = line: the part below goes to below, the rest to above.
+void Cut(const Polygon& poly, int axis, float line, Polygon& below, Polygon& above) {
+  below.clear();
+  above.clear();
+  const std::size_t n = poly.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const ScreenVertex& a = poly[i];
+    const ScreenVertex& b = poly[(i + 1) % n];
+    const float ca = Coord(a, axis) - line;
+    const float cb = Coord(b, axis) - line;
+    if (ca <= 0.0f) below.push_back(a);
+    if (ca >= 0.0f) above.push_back(a);
+    if ((ca < 0.0f && cb > 0.0f) || (ca > 0.0f && cb < 0.0f)) {
+      ScreenVertex m = Lerp(a, b, ca / (ca - cb));
+      Coord(m, axis) = line;
+      below.push_back(m);
+      above.push_back(m);
+    }
+  }
+  if (below.size() < 3) below.clear();
+  if (above.size() < 3) above.clear();
+}
+
+// Maps a piece lying within [cell, cell + 1] on an axis into 0..1.
+void Remap(Polygon& poly, int axis, float cell, TextureAddress mode) {
+  for (ScreenVertex& v : poly) {
+    float& c = Coord(v, axis);
+    if (mode == TextureAddress::kClamp) {
+      c = Clamp01(c);
+      continue;
+    }
+    float local = Clamp01(c - cell);
+    if (mode == TextureAddress::kMirror && (static_cast<long long>(cell) & 1) != 0) local = 1.0f - local;
+    c = local;
+  }
+}
+
+// Splits along one axis into pieces that each lie in one repeat cell, remapped to 0..1.
+void SplitAxis(const Polygon& poly, int axis, TextureAddress mode, std::vector<Polygon>& pieces) {
+  float lo = Coord(poly[0], axis), hi = lo;
+  for (const ScreenVertex& v : poly) {
+    lo = std::min(lo, Coord(v, axis));
+    hi = std::max(hi, Coord(v, axis));
+  }
+  if (!std::isfinite(lo) || !std::isfinite(hi)) return;
+  if (lo >= 0.0f && hi <= 1.0f) {
+    pieces.push_back(poly);
+    return;
+  }
+  if (mode == TextureAddress::kClamp) {
+    // The parts outside 0..1 take the edge texels.
+    Polygon low, rest, mid, high;
+    Cut(poly, axis, 0.0f, low, rest);
+    if (!rest.empty()) Cut(rest, axis, 1.0f, mid, high);
+    for (Polygon* p : {&low, &mid, &high}) {
+      if (p->empty()) continue;
+      Remap(*p, axis, 0.0f, mode);
+      pieces.push_back(std::move(*p));
+    }
+    return;
+  }
+  const float firstCell = std::floor(lo);
+  const float lastCell = std::ceil(hi) - 1.0f;
+  if (lastCell - firstCell + 1.0f > kMaxRepeatsPerAxis) {
+    Polygon p = poly;
+    Remap(p, axis, 0.0f, TextureAddress::kClamp);
+    pieces.push_back(std::move(p));
+    return;
+  }
+  Polygon rest = poly, below, above;
+  for (float cell = firstCell; cell <= lastCell && !rest.empty(); cell += 1.0f) {
+    if (cell == lastCell) {
+      below = rest;
+      rest.clear();
+    } else {
+      Cut(rest, axis, cell + 1.0f, below, above);
+      rest.swap(above);
+    }
+    if (below.empty()) continue;
+    Remap(below, axis, cell, mode);
+    pieces.push_back(below);
+  }
+}
+
+void EmitFan(const Polygon& poly, std::vector<ScreenVertex>& out) {
+  for (std::size_t i = 1; i + 1 < poly.size(); ++i) {
+    out.push_back(poly[0]);
+    out.push_back(poly[i]);
+    out.push_back(poly[i + 1]);
+  }
+}
+
+// A one-pixel-wide quad along the segment, as two triangles.
+void EmitLine(const ScreenVertex& a, const ScreenVertex& b, std::vector<ScreenVertex>& out) {
+  float dx = b.x - a.x, dy = b.y - a.y;
+  const float len = std::sqrt(dx * dx + dy * dy);
+  if (len <= 0.0f) {
+    dx = 1.0f;
+    dy = 0.0f;
+  } else {
+    dx /= len;
+    dy /= len;
+  }
+  const float nx = -dy * 0.5f, ny = dx * 0.5f;
+  // Half a pixel past each end so the end points are covered.
+  const float ex = dx * 0.5f, ey = dy * 0.5f;
+  ScreenVertex q[4] = {a, b, b, a};
+  q[0].x += nx - ex, q[0].y += ny - ey;
+  q[1].x += nx + ex, q[1].y += ny + ey;
+  q[2].x += -nx + ex, q[2].y += -ny + ey;
+  q[3].x += -nx - ex, q[3].y += -ny - ey;
+  out.insert(out.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
+}
+
+void EmitPoint(const ScreenVertex& p, std::vector<ScreenVertex>& out) {
+  ScreenVertex q[4] = {p, p, p, p};
+  q[0].x -= 0.5f, q[0].y -= 0.5f;
+  q[1].x += 0.5f, q[1].y -= 0.5f;
+  q[2].x += 0.5f, q[2].y += 0.5f;
+  q[3].x -= 0.5f, q[3].y += 0.5f;
+  out.insert(out.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
+}
+
+}  // namespace
+
+StageMix ResolveStageMix(const StageOps& color, const StageOps& alpha, bool textureBound) {
+  const Channel c = ResolveChannel(color, textureBound);
+  const Channel a = ResolveChannel(alpha, textureBound);
+  StageMix mix;
+  mix.colorUsesTexture = c.texture;
+  mix.alphaUsesTexture = a.texture;
+  mix.colorScale = c.scale;
+  mix.alphaScale = a.scale;
+  mix.colorFromDiffuse = c.diffuse;
+  mix.alphaFromDiffuse = a.diffuse;
+  return mix;
+}
+
+void SplitTextureCoordinates(const ScreenVertex* triangles, std::size_t vertexCount, TextureAddress addressU,
+                             TextureAddress addressV, std::vector<ScreenVertex>& out) {
+  std::vector<Polygon> byU, byV;
+  for (std::size_t t = 0; t + 2 < vertexCount; t += 3) {
+    Polygon tri{triangles[t], triangles[t + 1], triangles[t + 2]};
+    byU.clear();
+    SplitAxis(tri, 0, addressU, byU);
+    for (const Polygon& p : byU) {
+      byV.clear();
+      SplitAxis(p, 1, addressV, byV);
+      for (const Polygon& q : byV) EmitFan(q, out);
+    }
+  }
+}
+
+void BuildGeometry(const RenderStates& states, bool textureBound, PrimitiveType type, VertexFormat format,
+                   const void* vertices, std::uint32_t primitiveCount, int screenWidth, int screenHeight,
+                   BuiltGeometry& out) {
+  out.triangles.clear();
+  out.useTexture = false;
+  const std::uint32_t count = VerticesForPrimitives(type, primitiveCount);
+  const std::uint32_t stride = VertexStride(format);
+  if (count == 0 || stride == 0 || vertices == nullptr) return;
+
+  const StageMix mix = ResolveStageMix(states.color[0], states.alpha[0], textureBound);
+  const bool hasColor = format == VertexFormat::kPosColorTex || format == VertexFormat::kPosColor;
+  const bool hasUv = format == VertexFormat::kPosColorTex || format == VertexFormat::kPosTex;
+  out.useTexture = textureBound && (mix.colorUsesTexture || mix.alphaUsesTexture);
+
+  // With lighting on and no lights the material's emissive colour and diffuse alpha
+  // are what reach the combiner.
+  const Material& mat = states.material;
+  const Diffuse lit{Clamp01(mat.emissive[0]), Clamp01(mat.emissive[1]), Clamp01(mat.emissive[2]),
+                    Clamp01(mat.diffuse[3])};
+
+  float wvp[16];
+  Multiply(states.world, states.projection, wvp);
+
+  std::vector<ScreenVertex> verts(count);
+  const auto* bytes = static_cast<const std::uint8_t*>(vertices);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::uint8_t* p = bytes + std::size_t{i} * stride;
+    float pos[3];
+    std::memcpy(pos, p, sizeof(pos));
+    Diffuse d{1.0f, 1.0f, 1.0f, 1.0f};
+    float uv[2] = {0.0f, 0.0f};
+    if (hasColor) {
+      std::uint32_t argb;
+      std::memcpy(&argb, p + 12, 4);
+      d = FromArgb(argb);
+    }
+    if (hasUv) std::memcpy(uv, p + (hasColor ? 16 : 12), sizeof(uv));
+    if (states.lighting) d = lit;
+
+    float clip[4];
+    Transform(wvp, pos[0], pos[1], pos[2], clip);
+    const float w = clip[3] != 0.0f ? clip[3] : 1.0f;
+    ScreenVertex& s = verts[i];
+    s.x = (clip[0] / w + 1.0f) * 0.5f * screenWidth;
+    s.y = (1.0f - clip[1] / w) * 0.5f * screenHeight;
+    const float rgb[3] = {d.r, d.g, d.b};
+    float outRgb[3];
+    for (int c = 0; c < 3; ++c) outRgb[c] = Clamp01((mix.colorFromDiffuse ? rgb[c] : 1.0f) * mix.colorScale);
+    s.r = outRgb[0];
+    s.g = outRgb[1];
+    s.b = outRgb[2];
+    s.a = Clamp01((mix.alphaFromDiffuse ? d.a : 1.0f) * mix.alphaScale);
+    s.u = uv[0];
+    s.v = uv[1];
+  }
+
+  std::vector<ScreenVertex> tris;
+  switch (type) {
+    case PrimitiveType::kTriangleList:
+      tris = std::move(verts);
+      break;
+    case PrimitiveType::kTriangleStrip:
+      for (std::uint32_t i = 0; i < primitiveCount; ++i) {
+        // Every other triangle swaps two corners to keep one winding.
+        if (i & 1)
+          tris.insert(tris.end(), {verts[i + 1], verts[i], verts[i + 2]});
+        else
+          tris.insert(tris.end(), {verts[i], verts[i + 1], verts[i + 2]});
+      }
+      break;
+    case PrimitiveType::kTriangleFan:
+      for (std::uint32_t i = 0; i < primitiveCount; ++i) tris.insert(tris.end(), {verts[0], verts[i + 1], verts[i + 2]});
+      break;
+    case PrimitiveType::kLineList:
+      for (std::uint32_t i = 0; i < primitiveCount; ++i) EmitLine(verts[2 * i], verts[2 * i + 1], tris);
+      break;
+    case PrimitiveType::kLineStrip:
+      for (std::uint32_t i = 0; i < primitiveCount; ++i) EmitLine(verts[i], verts[i + 1], tris);
+      break;
+    case PrimitiveType::kPointList:
+      for (std::uint32_t i = 0; i < primitiveCount; ++i) EmitPoint(verts[i], tris);
+      break;
+  }
+
+  if (!out.useTexture) {
+    out.triangles = std::move(tris);
+    return;
+  }
+  const SamplerState& sampler = states.sampler[0];
+  SplitTextureCoordinates(tris.data(), tris.size(), sampler.addressU, sampler.addressV, out.triangles);
+}
+
+}  // namespace Platform

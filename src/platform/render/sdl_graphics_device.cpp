@@ -1,0 +1,309 @@
+// The drawing device over SDL_Renderer. Made and used on the game thread only; the
+// window belongs to the first thread, which changes it under the same frame lock.
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <set>
+#include <vector>
+
+#include "platform/render/geometry_builder.h"
+#include "platform/render/graphics_device.h"
+#include "platform/window/window.h"
+#include "platform/window/window_sdl.h"
+#include "runtime/base/letterbox.h"
+
+namespace Platform {
+namespace {
+
+struct RendererDeleter {
+  void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+struct TextureDeleter {
+  void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+};
+struct SurfaceDeleter {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using RendererPtr = std::unique_ptr<SDL_Renderer, RendererDeleter>;
+using SdlTexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_ARGB8888;
+
+class SdlGraphicsDevice;
+
+// Keeps its pixels, so a lock needs no round trip and a lost device can upload again.
+class SdlTexture final : public Texture {
+ public:
+  SdlTexture(SdlGraphicsDevice* device, int width, int height)
+      : m_device(device), m_width(width), m_height(height), m_pixels(std::size_t(width) * height, 0) {}
+  ~SdlTexture() override;
+
+  int Width() const override { return m_width; }
+  int Height() const override { return m_height; }
+  void* Lock(int& pitch) override {
+    pitch = m_width * 4;
+    return m_pixels.data();
+  }
+  void Unlock() override { Upload(); }
+
+  bool Create(SDL_Renderer* renderer) {
+    m_texture.reset(SDL_CreateTexture(renderer, kPixelFormat, SDL_TEXTUREACCESS_STATIC, m_width, m_height));
+    if (!m_texture) return false;
+    Upload();
+    return true;
+  }
+  void Upload() {
+    if (m_texture) SDL_UpdateTexture(m_texture.get(), nullptr, m_pixels.data(), m_width * 4);
+  }
+  void Detach() {
+    m_texture.reset();
+    m_device = nullptr;
+  }
+  SDL_Texture* Handle() const { return m_texture.get(); }
+
+ private:
+  SdlGraphicsDevice* m_device;
+  int m_width, m_height;
+  std::vector<std::uint32_t> m_pixels;
+  SdlTexturePtr m_texture;
+};
+
+class SdlGraphicsDevice final : public GraphicsDevice {
+ public:
+  SdlGraphicsDevice(int width, int height, bool headless) : m_width(width), m_height(height), m_headless(headless) {
+    for (auto& t : m_textures) t = nullptr;
+  }
+
+  ~SdlGraphicsDevice() override {
+    std::lock_guard<std::recursive_mutex> frame(FrameMutex());
+    if (m_listener != 0) RemoveEventListener(m_listener);
+    for (SdlTexture* t : m_live) t->Detach();
+    m_target.reset();
+    m_renderer.reset();
+    m_surface.reset();
+  }
+
+  bool Open(std::string& error) {
+    std::lock_guard<std::recursive_mutex> frame(FrameMutex());
+    if (m_headless) {
+      m_surface.reset(SDL_CreateRGBSurfaceWithFormat(0, m_width, m_height, 32, kPixelFormat));
+      if (!m_surface) return Fail(error);
+      m_renderer.reset(SDL_CreateSoftwareRenderer(m_surface.get()));
+    } else {
+      SDL_Window* window = MainSdlWindow();
+      if (window == nullptr) {
+        error = "no window";
+        return false;
+      }
+      m_renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE));
+      if (!m_renderer) m_renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE));
+    }
+    if (!m_renderer) return Fail(error);
+    if (!MakeTarget()) return Fail(error);
+    if (!m_headless) {
+      m_listener = AddEventListener([this](const SDL_Event& e) {
+        if (e.type == SDL_RENDER_TARGETS_RESET) m_lost = true;
+        if (e.type == SDL_RENDER_DEVICE_RESET) m_lost = m_deviceReset = true;
+      });
+    }
+    return true;
+  }
+
+  std::recursive_mutex& FrameMutex() override { return Platform::FrameMutex(); }
+
+  bool IsLost() override { return m_lost; }
+
+  bool Reset(bool windowed) override {
+    std::lock_guard<std::recursive_mutex> frame(FrameMutex());
+    m_lost = false;
+    if (m_deviceReset.exchange(false)) {
+      for (SdlTexture* t : m_live) t->Create(m_renderer.get());
+    }
+    const bool ok = MakeTarget();
+    if (!m_headless) RequestWindowMode(windowed);
+    return ok;
+  }
+
+  void SetLogicalSize(int width, int height) override {
+    if (width <= 0 || height <= 0 || (width == m_width && height == m_height)) return;
+    std::lock_guard<std::recursive_mutex> frame(FrameMutex());
+    m_width = width;
+    m_height = height;
+    MakeTarget();
+  }
+
+  void BeginScene() override { SDL_SetRenderTarget(m_renderer.get(), m_target.get()); }
+  void EndScene() override {}
+
+  void Present() override {
+    SDL_Renderer* r = m_renderer.get();
+    SDL_SetRenderTarget(r, nullptr);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(r, &ow, &oh);
+    const LetterboxRect box = ComputeLetterbox(ow, oh, m_width, m_height);
+    const SDL_FRect dst{box.x, box.y, box.width, box.height};
+    SDL_RenderCopyF(r, m_target.get(), nullptr, &dst);
+    SDL_RenderPresent(r);
+    SDL_SetRenderTarget(r, m_target.get());
+  }
+
+  void Clear(std::uint32_t argb) override {
+    SDL_Renderer* r = m_renderer.get();
+    SDL_SetRenderTarget(r, m_target.get());
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, (argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF, (argb >> 24) & 0xFF);
+    SDL_RenderClear(r);
+  }
+
+  RenderStates& States() override { return m_states; }
+
+  void SetTexture(int stage, Texture* texture) override {
+    if (stage >= 0 && stage < kTextureStages) m_textures[stage] = static_cast<SdlTexture*>(texture);
+  }
+  Texture* GetTexture(int stage) const override {
+    return stage >= 0 && stage < kTextureStages ? m_textures[stage] : nullptr;
+  }
+
+  std::unique_ptr<Texture> CreateTexture(int width, int height) override {
+    if (width <= 0 || height <= 0) return nullptr;
+    std::lock_guard<std::recursive_mutex> frame(FrameMutex());
+    auto texture = std::make_unique<SdlTexture>(this, width, height);
+    if (!texture->Create(m_renderer.get())) return nullptr;
+    m_live.insert(texture.get());
+    return texture;
+  }
+
+  void Forget(SdlTexture* texture) {
+    std::lock_guard<std::recursive_mutex> frame(FrameMutex());
+    m_live.erase(texture);
+    for (auto& t : m_textures)
+      if (t == texture) t = nullptr;
+  }
+
+  void DrawPrimitiveUP(PrimitiveType type, VertexFormat format, const void* vertices,
+                       std::uint32_t primitiveCount) override {
+    // Nothing reaches the screen with every colour channel masked.
+    if ((m_states.colorWriteMask & 0x7) == 0) return;
+    SdlTexture* texture = m_textures[0];
+    SDL_Texture* handle = texture != nullptr ? texture->Handle() : nullptr;
+    BuildGeometry(m_states, handle != nullptr, type, format, vertices, primitiveCount, m_width, m_height, m_built);
+    if (m_built.triangles.empty()) return;
+
+    const SDL_BlendMode blend = BlendMode();
+    SDL_Renderer* r = m_renderer.get();
+    SDL_Texture* used = m_built.useTexture ? handle : nullptr;
+    if (used != nullptr) {
+      SDL_SetTextureBlendMode(used, blend);
+      const SamplerState& s = m_states.sampler[0];
+      const bool linear = s.magFilter == TextureFilter::kLinear || s.minFilter == TextureFilter::kLinear;
+      SDL_SetTextureScaleMode(used, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    } else {
+      SDL_SetRenderDrawBlendMode(r, blend);
+    }
+    m_sdlVertices.resize(m_built.triangles.size());
+    for (std::size_t i = 0; i < m_built.triangles.size(); ++i) {
+      const ScreenVertex& v = m_built.triangles[i];
+      SDL_Vertex& o = m_sdlVertices[i];
+      o.position = {v.x, v.y};
+      o.color = {ToByte(v.r), ToByte(v.g), ToByte(v.b), ToByte(v.a)};
+      o.tex_coord = {v.u, v.v};
+    }
+    SDL_RenderGeometry(r, used, m_sdlVertices.data(), static_cast<int>(m_sdlVertices.size()), nullptr, 0);
+  }
+
+  bool ReadPixels(std::uint32_t* out, int width, int height) override {
+    if (width != m_width || height != m_height) return false;
+    SDL_Renderer* r = m_renderer.get();
+    SDL_SetRenderTarget(r, m_target.get());
+    return SDL_RenderReadPixels(r, nullptr, kPixelFormat, out, width * 4) == 0;
+  }
+
+ private:
+  static Uint8 ToByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+  static bool Fail(std::string& error) {
+    error = SDL_GetError();
+    return false;
+  }
+
+  bool MakeTarget() {
+    m_target.reset(SDL_CreateTexture(m_renderer.get(), kPixelFormat, SDL_TEXTUREACCESS_TARGET, m_width, m_height));
+    if (!m_target) return false;
+    SDL_SetTextureBlendMode(m_target.get(), SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(m_target.get(), SDL_ScaleModeLinear);
+    SDL_SetRenderTarget(m_renderer.get(), m_target.get());
+    return true;
+  }
+
+  static SDL_BlendFactor Factor(BlendFactor f) {
+    switch (f) {
+      case BlendFactor::kZero: return SDL_BLENDFACTOR_ZERO;
+      case BlendFactor::kOne: return SDL_BLENDFACTOR_ONE;
+      case BlendFactor::kSrcColor: return SDL_BLENDFACTOR_SRC_COLOR;
+      case BlendFactor::kInvSrcColor: return SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR;
+      case BlendFactor::kSrcAlpha: return SDL_BLENDFACTOR_SRC_ALPHA;
+      case BlendFactor::kInvSrcAlpha: return SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA;
+      case BlendFactor::kDestAlpha: return SDL_BLENDFACTOR_DST_ALPHA;
+      case BlendFactor::kInvDestAlpha: return SDL_BLENDFACTOR_ONE_MINUS_DST_ALPHA;
+      case BlendFactor::kDestColor: return SDL_BLENDFACTOR_DST_COLOR;
+      case BlendFactor::kInvDestColor: return SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR;
+    }
+    return SDL_BLENDFACTOR_ONE;
+  }
+
+  SDL_BlendMode BlendMode() const {
+    if (!m_states.alphaBlend) return SDL_BLENDMODE_NONE;
+    const BlendFactor s = m_states.srcBlend, d = m_states.destBlend;
+    // The modes every SDL renderer has, the software one included.
+    if (s == BlendFactor::kSrcAlpha && d == BlendFactor::kInvSrcAlpha) return SDL_BLENDMODE_BLEND;
+    if (s == BlendFactor::kSrcAlpha && d == BlendFactor::kOne) return SDL_BLENDMODE_ADD;
+    if (s == BlendFactor::kOne && d == BlendFactor::kZero) return SDL_BLENDMODE_NONE;
+    if ((s == BlendFactor::kZero && d == BlendFactor::kSrcColor) ||
+        (s == BlendFactor::kDestColor && d == BlendFactor::kZero))
+      return SDL_BLENDMODE_MOD;
+    return SDL_ComposeCustomBlendMode(Factor(s), Factor(d), SDL_BLENDOPERATION_ADD, Factor(s), Factor(d),
+                                      SDL_BLENDOPERATION_ADD);
+  }
+
+  int m_width, m_height;
+  bool m_headless;
+  SurfacePtr m_surface;
+  RendererPtr m_renderer;
+  SdlTexturePtr m_target;
+  RenderStates m_states;
+  SdlTexture* m_textures[kTextureStages];
+  std::set<SdlTexture*> m_live;
+  std::atomic<bool> m_lost{false};
+  std::atomic<bool> m_deviceReset{false};
+  int m_listener = 0;
+  BuiltGeometry m_built;
+  std::vector<SDL_Vertex> m_sdlVertices;
+};
+
+SdlTexture::~SdlTexture() {
+  if (m_device != nullptr) m_device->Forget(this);
+}
+
+std::unique_ptr<GraphicsDevice> Open(int width, int height, bool headless, std::string& error) {
+  auto device = std::make_unique<SdlGraphicsDevice>(width, height, headless);
+  if (!device->Open(error)) return nullptr;
+  return device;
+}
+
+}  // namespace
+
+std::unique_ptr<GraphicsDevice> CreateWindowGraphicsDevice(int logicalWidth, int logicalHeight, std::string& error) {
+  return Open(logicalWidth, logicalHeight, false, error);
+}
+
+std::unique_ptr<GraphicsDevice> CreateHeadlessGraphicsDevice(int logicalWidth, int logicalHeight,
+                                                             std::string& error) {
+  return Open(logicalWidth, logicalHeight, true, error);
+}
+
+}  // namespace Platform

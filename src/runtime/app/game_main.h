@@ -1,0 +1,18 @@
+// The game thread: every service started and stopped in one fixed order, and the
+// frame loop with each step of a frame in one fixed order.
+#pragma once
+
+#include <cstdint>
+
+// The game thread's answer when the drawing device cannot start; the process ends
+// with it (its low byte, 173, is what the shell sees).
+inline constexpr int kRendererFailedCode = 0xDEAD;
+
+int RunGameMain();
+void InitGame();
+void RunMainLoop();
+
+// Seen before each start-up, frame and shut-down step, with the step's name
+// (tests record the order; nothing in the game watches).
+using StepObserver = void (*)(const char* step);
+void SetStepObserver(StepObserver observer);
