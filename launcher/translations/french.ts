@@ -1,0 +1,46 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr_FR">
+<context>
+    <name>Dialog</name>
+    <message>
+        <source>&amp;Install</source>
+        <translation>&amp;Installer</translation>
+    </message>
+    <message>
+        <source>&amp;Play</source>
+        <translation>&amp;Jouer</translation>
+    </message>
+    <message>
+        <source>&amp;Readme</source>
+        <translation>&amp;Lisez-Moi</translation>
+    </message>
+    <message>
+        <source>&amp;Uninstall</source>
+        <translation>&amp;Désinstaller</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Quitter</translation>
+    </message>
+    <message>
+        <source>Velora&apos;s Adventure</source>
+        <translation>L&apos;aventure de Velora</translation>
+    </message>
+</context>
+<context>
+    <name>autorun_win</name>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not load %0.  Error code: 0x%1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not load Read Me.  Error message: %0.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+</TS>
