@@ -1,0 +1,20 @@
+// The table from game-state numbers to state classes. It lives apart from the flow
+// so that the state classes (which call the flow) and the flow do not depend on
+// each other; the program installs it once at start-up.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/flow/game_state.h"
+
+namespace Game {
+
+// Builds the state of a valid number (the flow has already refused 1, 6, 9 and 61
+// and above). A number whose class is not part of the program yet is fatal, naming
+// the number and its marker.
+State* MakeGameState(std::uint32_t number);
+
+// Makes MakeGameState the flow's factory.
+void InstallGameStates();
+
+}  // namespace Game
