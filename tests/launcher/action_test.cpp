@@ -5,7 +5,12 @@
 #include "launcher_test_support.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTimer>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
@@ -243,6 +248,56 @@ TEST(ShellErrorNameTest, NamesEveryListedResult) {
   for (const auto& [result, name] : names) {
     EXPECT_EQ(shellErrorName(result), QString::fromLatin1(name)) << result;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The real box, closed by the test as soon as it is up.
+TEST(MessageBoxTest, FailureShowsACriticalBoxTitledError) {
+  ScopedTranslation none{QString()};
+  FakePlatform platform;
+  platform.m_openResult = 2;
+  autorun_win dialog(platform);
+  QString title;
+  QString text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    title = box->windowTitle();
+    text = box->text();
+    icon = box->icon();
+    box->accept();
+  });
+  dialog.readmePressed();
+  EXPECT_EQ(title, QStringLiteral("Error"));
+  EXPECT_EQ(text, QStringLiteral("Could not load Read Me.  Error message: ERROR_FILE_NOT_FOUND."));
+  EXPECT_EQ(icon, QMessageBox::Critical);
+}
+
+// Every readme the dialog can open ships beside the launcher as an RTF document.
+TEST(ReadmeFilesTest, AllSixShipBesideTheLauncher) {
+  for (const char* name : {"en", "fr", "de", "it", "es", "nl"}) {
+    QFile file(QStringLiteral(VELORA_BIN_DIR "/readme/%1.rtf").arg(QLatin1String(name)));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("{\\rtf1")) << name;
+    int depth = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+      if (bytes[i] == '\\') {
+        ++i;  // an escaped brace is text
+      } else if (bytes[i] == '{') {
+        ++depth;
+      } else if (bytes[i] == '}') {
+        --depth;
+        EXPECT_GE(depth, 0) << name;
+      }
+    }
+    EXPECT_EQ(depth, 0) << name;
+  }
+  EXPECT_TRUE(QFileInfo(QStringLiteral(VELORA_BIN_DIR "/setup")).isExecutable());
 }
 
 }  // namespace

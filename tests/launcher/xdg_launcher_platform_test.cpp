@@ -62,7 +62,7 @@ TEST_F(XdgPlatformTest, ProductsAreTheRecordsInNameOrder) {
 
 TEST_F(XdgPlatformTest, ComponentStates) {
   const QString record = QStringLiteral("data/Zendrik/VeloraZolt/products/{P}.ini");
-  const QString game = path("game dir, \"quoted\"/Velora9");
+  const QString game = path("game dir, \"quoted\" 100%/Velora9");
   const QByteArray quotedGame =
       "\"" + QFile::encodeName(game).replace("\\", "\\\\").replace("\"", "\\\"") + "\"";
   QString found;
@@ -74,9 +74,9 @@ TEST_F(XdgPlatformTest, ComponentStates) {
   EXPECT_EQ(m_platform.componentPath("{P}", "{C}", &found), kInstallStateAbsent);
   EXPECT_EQ(found, game);
 
-  ASSERT_TRUE(writeFile("game dir, \"quoted\"/Velora9", "#!/bin/sh\n"));
+  ASSERT_TRUE(writeFile("game dir, \"quoted\" 100%/Velora9", "#!/bin/sh\n"));
   EXPECT_EQ(m_platform.componentPath("{P}", "{C}", &found), kInstallStateBroken);
-  ASSERT_TRUE(writeFile("game dir, \"quoted\"/Velora9", "#!/bin/sh\n", true));
+  ASSERT_TRUE(writeFile("game dir, \"quoted\" 100%/Velora9", "#!/bin/sh\n", true));
   EXPECT_EQ(m_platform.componentPath("{P}", "{C}", &found), kInstallStateLocal);
   EXPECT_EQ(found, game);
 
