@@ -8,6 +8,24 @@
 
 namespace Platform {
 
+namespace {
+
+constexpr auto kSpinTime = std::chrono::microseconds(50);
+
+}  // namespace
+
+template <typename Pred>
+void AsyncReader::SpinFor(Pred pred) {
+  const auto until = std::chrono::steady_clock::now() + kSpinTime;
+  while (!pred()) {
+    for (int i = 0; i < 64; ++i) {
+      if (pred()) return;
+      __builtin_ia32_pause();
+    }
+    if (std::chrono::steady_clock::now() >= until) return;
+  }
+}
+
 static_assert(sizeof(pthread_t) <= sizeof(std::uintptr_t));
 
 AsyncReader::AsyncReader() {
@@ -37,6 +55,7 @@ void AsyncReader::StartRead(FileHandle handle, void* buffer, std::uint32_t capac
     std::lock_guard<std::mutex> lock(m_mutex);
     Assert(m_outstanding < kMaxOutstanding);
     m_requests.Push({handle, buffer, capacity, completion, context});
+    m_requestCount.store(m_requests.count, std::memory_order_release);
     ++m_outstanding;
   }
   m_workReady.notify_one();
@@ -45,9 +64,15 @@ void AsyncReader::StartRead(FileHandle handle, void* buffer, std::uint32_t capac
 void AsyncReader::WorkerLoop() {
   std::unique_lock<std::mutex> lock(m_mutex);
   for (;;) {
+    if (!m_stop && m_requests.count == 0) {
+      lock.unlock();
+      SpinFor([this] { return m_requestCount.load(std::memory_order_acquire) > 0; });
+      lock.lock();
+    }
     m_workReady.wait(lock, [this] { return m_stop || m_requests.count > 0; });
     if (m_stop) return;
     const Request request = m_requests.Pop();
+    m_requestCount.store(m_requests.count, std::memory_order_release);
     lock.unlock();
     int error = 0;
     const std::int64_t n = ReadFromStart(request.handle, request.buffer, request.capacity, &error);
@@ -55,6 +80,7 @@ void AsyncReader::WorkerLoop() {
     if (n >= 0) error = 0;
     lock.lock();
     m_posted.Push({request.completion, request.context, error, bytes});
+    m_postedCount.store(m_posted.count, std::memory_order_release);
     m_doneReady.notify_all();
   }
 }
@@ -65,6 +91,7 @@ int AsyncReader::RunTaken(std::unique_lock<std::mutex>& lock) {
   int ran = 0;
   for (int taken = m_posted.count; taken > 0; --taken) {
     const Done done = m_posted.Pop();
+    m_postedCount.store(m_posted.count, std::memory_order_release);
     --m_outstanding;
     lock.unlock();
     done.completion(done.error, done.bytesRead, done.context);
@@ -77,6 +104,11 @@ int AsyncReader::RunTaken(std::unique_lock<std::mutex>& lock) {
 int AsyncReader::WaitAlertable(int timeoutMs) {
   std::unique_lock<std::mutex> lock(m_mutex);
   const auto ready = [this] { return m_posted.count > 0 || m_outstanding == 0; };
+  if (!ready() && timeoutMs != 0) {
+    lock.unlock();
+    SpinFor([this] { return m_postedCount.load(std::memory_order_acquire) > 0; });
+    lock.lock();
+  }
   if (timeoutMs < 0)
     m_doneReady.wait(lock, ready);
   else

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -72,6 +73,11 @@ class AsyncReader {
     }
   };
 
+  // Spins briefly until pred holds before sleeping: a read handed over and its
+  // completion taken back cost two thread wake-ups otherwise, more than a small file's read.
+  template <typename Pred>
+  static void SpinFor(Pred pred);
+
   static void* ThreadMain(void* self);
   void WorkerLoop();
   int RunTaken(std::unique_lock<std::mutex>& lock);
@@ -82,6 +88,9 @@ class AsyncReader {
   Ring<Request> m_requests;
   Ring<Done> m_posted;
   int m_outstanding = 0;
+  // Mirrors of the two rings' counts, read without the lock while spinning.
+  std::atomic<int> m_requestCount{0};
+  std::atomic<int> m_postedCount{0};
   bool m_stop = false;
   std::uintptr_t m_worker = 0;  // the pthread_t, kept opaque so callers see no OS header
 };

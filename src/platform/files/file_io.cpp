@@ -26,15 +26,19 @@ OpenResult OpenForRead(const char* path) {
     result.error = (errno == ENOENT || errno == ENOTDIR) ? OpenError::NotFound : OpenError::Other;
     return result;
   }
-  struct stat info;
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    result.error = OpenError::NotRegular;
-    return result;
-  }
-  ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   result.handle = fd;
   return result;
+}
+
+OpenError QueryRegularFile(const char* path, std::int64_t* size, int* code) {
+  struct stat info;
+  if (::stat(path, &info) != 0) {
+    if (code) *code = errno;
+    return (errno == ENOENT || errno == ENOTDIR) ? OpenError::NotFound : OpenError::Other;
+  }
+  if (!S_ISREG(info.st_mode)) return OpenError::NotRegular;
+  *size = static_cast<std::int64_t>(info.st_size);
+  return OpenError::None;
 }
 
 void CloseFile(FileHandle handle) {

@@ -23,8 +23,13 @@ struct OpenResult {
   int code = 0;  // errno for Other
 };
 
-// Opens a regular file for reading.
+// Opens a file for reading. Whether it is a regular file is QueryRegularFile's
+// question: asking again on every open would double the cost of a small file.
 OpenResult OpenForRead(const char* path);
+
+// Size of a regular file by its path, without opening it; NotRegular for folders
+// and devices. *size is set only on success.
+OpenError QueryRegularFile(const char* path, std::int64_t* size, int* code);
 void CloseFile(FileHandle handle);
 
 // Size in bytes of an open file, or -1 when it cannot be asked.

@@ -116,11 +116,10 @@ FileRecord* CreateRecord(std::uint32_t hash, const char* name) {
   CheckPathLength(name, kCreatePathLimit);
   const std::string path = ResolvePath(name);
 
-  const Platform::OpenResult opened = Platform::OpenForRead(path.c_str());
-  const bool file = opened.handle != Platform::kNoFile;
+  // Only the size is wanted here; the read opens the file itself.
+  std::int64_t size = 0;
+  const bool file = Platform::QueryRegularFile(path.c_str(), &size, nullptr) == Platform::OpenError::None;
   Assert(file, "FileManager: Loading \"%s\" unsuccessful : no handle\n", name);
-  const std::int64_t size = Platform::FileSizeOf(opened.handle);
-  Platform::CloseFile(opened.handle);
   const std::uint32_t sector = s_asyncLoadingQueue->bytesPerSector;
   // Larger than a 32-bit size (after rounding) counts as invalid as well.
   const std::int64_t fileSize = size <= std::int64_t{0xFFFFFFFF} - sector ? size : -1;

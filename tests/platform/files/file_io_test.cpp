@@ -25,12 +25,15 @@ class FileIoTest : public ::testing::Test {
   std::filesystem::path m_folder;
 };
 
-TEST_F(FileIoTest, OpensOnlyRegularFiles) {
+TEST_F(FileIoTest, FindsRegularFilesOnly) {
   EXPECT_EQ(OpenForRead(Path("missing").c_str()).error, OpenError::NotFound);
   EXPECT_EQ(OpenForRead(Path("five.bin/x").c_str()).error, OpenError::NotFound);
-  const OpenResult folder = OpenForRead(Path("sub").c_str());
-  EXPECT_EQ(folder.error, OpenError::NotRegular);
-  EXPECT_EQ(folder.handle, kNoFile);
+  std::int64_t size = -1;
+  EXPECT_EQ(QueryRegularFile(Path("sub").c_str(), &size, nullptr), OpenError::NotRegular);
+  EXPECT_EQ(QueryRegularFile(Path("missing").c_str(), &size, nullptr), OpenError::NotFound);
+  EXPECT_EQ(size, -1);
+  EXPECT_EQ(QueryRegularFile(Path("five.bin").c_str(), &size, nullptr), OpenError::None);
+  EXPECT_EQ(size, 5);
   EXPECT_FALSE(RegularFileExists(Path("sub").c_str()));
   EXPECT_FALSE(RegularFileExists(Path("missing").c_str()));
   EXPECT_TRUE(RegularFileExists(Path("five.bin").c_str()));
