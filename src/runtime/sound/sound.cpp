@@ -1,0 +1,131 @@
+#include "runtime/sound/sound.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "platform/config/profile_file.h"
+#include "platform/paths/paths.h"
+#include "runtime/base/assert.h"
+#include "runtime/sound/sound_handle.h"
+
+namespace Sound {
+namespace {
+
+// Plain pointers, not objects with destructors: Shutdown also runs at program exit,
+// after static objects may already be gone.
+Platform::Mixer* s_mixer = nullptr;
+SoundPool* s_pool = nullptr;
+std::uint32_t s_serial = 0;
+float s_wetReverb = 1.0f;
+float s_dryReverb = 1.0f;
+Handle* s_startedHead = nullptr;
+Handle* s_startedTail = nullptr;
+bool s_exitRegistered = false;
+
+void ExitShutdown() { Shutdown(); }
+
+void ClearStartedThisFrame() {
+  Handle* entry = s_startedHead;
+  while (entry != nullptr) {
+    Handle* next = entry->m_pNext;
+    entry->m_pNext = entry->m_pPrev = nullptr;
+    delete entry;
+    entry = next;
+  }
+  s_startedHead = s_startedTail = nullptr;
+}
+
+// Decimal as atoi reads it: blanks, a sign, digits, anything after ignored; out of
+// range is held at the ends instead of overflowing.
+int DecimalValue(const std::string& text) {
+  errno = 0;
+  const long value = std::strtol(text.c_str(), nullptr, 10);
+  if (value > INT_MAX) return INT_MAX;
+  if (value < INT_MIN) return INT_MIN;
+  return static_cast<int>(value);
+}
+
+}  // namespace
+
+void Init(const InitParams& params) {
+  if (s_mixer == nullptr) {
+    s_mixer = new Platform::Mixer(params.maxSamples);
+    if (params.openDevice) s_mixer->OpenDevice();
+  }
+  const std::string path =
+      params.settingsPath.empty() ? Platform::ProgramFolder() + "/" + kSettingsFileName : params.settingsPath;
+  const std::string volume =
+      Platform::GetPrivateProfileString(kSettingsSection, kSettingsVolumeKey, "1", kSettingsValueSize, path);
+  SetMasterVolume(static_cast<float>(DecimalValue(volume)));
+
+  s_wetReverb = 1.0f;
+  s_dryReverb = 1.0f;
+  if (s_pool == nullptr) s_pool = new SoundPool(*s_mixer);
+  if (!s_exitRegistered) {
+    s_exitRegistered = true;
+    std::atexit(ExitShutdown);
+  }
+}
+
+void Shutdown() {
+  ClearStartedThisFrame();
+  if (s_mixer != nullptr) s_mixer->CloseDevice();
+  delete s_pool;
+  s_pool = nullptr;
+  delete s_mixer;
+  s_mixer = nullptr;
+}
+
+void Update() {
+  ClearStartedThisFrame();
+  if (s_pool != nullptr) s_pool->Update();
+}
+
+SoundPool* getPool() { return s_pool; }
+Platform::Mixer* getMixer() { return s_mixer; }
+
+void SetMasterVolume(float level) {
+  if (s_mixer != nullptr) s_mixer->SetMasterVolume(level);
+}
+
+void StopAll(int frames) {
+  if (s_pool != nullptr) s_pool->StopAll(frames);
+}
+
+void PauseAll(int frames) {
+  if (s_pool != nullptr) s_pool->PauseAll(frames);
+}
+
+void ResumeAll(int frames) {
+  if (s_pool != nullptr) s_pool->ResumeAll(frames);
+}
+
+bool MarkStartedThisFrame(const Handle& handle) {
+  const std::uint32_t hash = handle.GetFile()->NameHash();
+  for (Handle* entry = s_startedHead; entry != nullptr; entry = entry->m_pNext) {
+    if (entry->GetFile()->NameHash() == hash) return true;
+  }
+  Handle* copy = new Handle(handle);
+  copy->m_pPrev = s_startedTail;
+  if (s_startedTail != nullptr) {
+    s_startedTail->m_pNext = copy;
+  } else {
+    s_startedHead = copy;
+  }
+  s_startedTail = copy;
+  return false;
+}
+
+int StartedThisFrameCount() {
+  int count = 0;
+  for (Handle* entry = s_startedHead; entry != nullptr; entry = entry->m_pNext) ++count;
+  return count;
+}
+
+std::uint32_t NextSerial() { return ++s_serial; }
+
+float WetReverbLevel() { return s_wetReverb; }
+float DryReverbLevel() { return s_dryReverb; }
+
+}  // namespace Sound
