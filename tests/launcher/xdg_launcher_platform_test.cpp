@@ -84,6 +84,20 @@ TEST_F(XdgPlatformTest, ComponentStates) {
   EXPECT_EQ(m_platform.componentPath("{P}", "{C}", &found), kInstallStateBroken);
 }
 
+// Longer than the 300 characters a fixed path buffer would hold.
+TEST_F(XdgPlatformTest, ComponentPathIsNeverCut) {
+  const QString folders = QString(100, QLatin1Char('a')) + "/" + QString(100, QLatin1Char('b')) + "/" +
+                          QString(100, QLatin1Char('c')) + "/" + QString(100, QLatin1Char('d'));
+  const QString game = path(folders + "/Velora9");
+  ASSERT_GT(game.size(), 400);
+  ASSERT_TRUE(writeFile(folders + "/Velora9", "#!/bin/sh\n", true));
+  ASSERT_TRUE(writeFile("data/Zendrik/VeloraZolt/products/{P}.ini",
+                        "[Component]\nCode={C}\nPath=\"" + QFile::encodeName(game).replace("\"", "\\\"") + "\"\n"));
+  QString found;
+  EXPECT_EQ(m_platform.componentPath("{P}", "{C}", &found), kInstallStateLocal);
+  EXPECT_EQ(found, game);
+}
+
 TEST_F(XdgPlatformTest, OpenDocumentReportsShellErrors) {
   ASSERT_TRUE(writeFile("readme/en.rtf", "{\\rtf1 x}"));
   EXPECT_EQ(m_platform.openDocument(path("readme/de.rtf"), m_root), 2);
