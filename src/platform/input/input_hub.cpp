@@ -151,6 +151,7 @@ InputHub::LivePad* InputHub::LivePadOf(Input::DeviceId pad) {
 
 Input::Result InputHub::Open() {
   m_open = true;
+  BeginFrame();  // the search at start-up sees the pads attached by now
   return Input::kOk;
 }
 

@@ -172,6 +172,7 @@ bool InitInputDevices() {
 }
 
 void ShutdownInputDevices() {
+  for (const auto& [instance, pad] : OpenPads()) GetInputHub().OnPadRemoved(pad.device);
   OpenPads().clear();
   if (s_controllersStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   s_controllersStarted = false;

@@ -162,6 +162,17 @@ TEST_F(HubTest, PadTapAndStickAndHat) {
   EXPECT_EQ(GetPad(0)->m_held, kPadHatUp | kPadHatRight);
 }
 
+TEST(InputHub, PadsAttachedBeforeStartAreFoundAtStart) {
+  InputHub hub;
+  const DeviceId pad = hub.OnPadAttached("early");
+  hub.OnPadRemoved(hub.OnPadAttached("gone again"));
+  Init(hub);
+  ASSERT_NE(GetPad(0), nullptr);
+  EXPECT_EQ(GetPad(0)->GetDevice(), pad);
+  EXPECT_EQ(GetPad(1), nullptr);
+  Shutdown();
+}
+
 TEST(InputHub, IdenticalPadsKeepApartAndRoomRunsOut) {
   InputHub hub;
   const DeviceId a = hub.OnPadAttached("same");

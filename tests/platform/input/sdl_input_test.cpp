@@ -191,4 +191,48 @@ TEST_F(VirtualPadTest, ButtonsStickAndChannelAcrossReplug) {
   Detach(other);
 }
 
+// A plain joystick that SDL knows only through a mapping in the environment.
+TEST(SdlInputMapping, PlainJoystickMappedThroughTheEnvironment) {
+  // The GUID of a virtual joystick with that vendor and product, its name's CRC left out.
+  setenv("SDL_GAMECONTROLLERCONFIG",
+         "ff000000424200000700000000007600,plain stick,a:b3,b:b2,x:b1,y:b0,"
+         "dpup:h0.1,dpright:h0.2,dpdown:h0.4,dpleft:h0.8,leftx:a0,lefty:a1,",
+         1);
+  setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+  ASSERT_TRUE(Platform::InitInputDevices());
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_UNKNOWN;
+  desc.naxes = 2;
+  desc.nbuttons = 4;
+  desc.nhats = 1;
+  desc.vendor_id = 0x4242;
+  desc.product_id = 7;
+  desc.name = "plain stick";
+  const int index = SDL_JoystickAttachVirtualEx(&desc);
+  ASSERT_GE(index, 0);
+  ASSERT_TRUE(SDL_IsGameController(index));
+  SDL_Joystick* joystick = SDL_JoystickOpen(index);
+  auto pump = [] {
+    SDL_JoystickUpdate();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Platform::HandleInputEvent(e);
+  };
+  pump();
+  Init(Platform::GetInputHub());
+  ASSERT_NE(GetPad(0), nullptr);  // found by the search at start-up
+  EXPECT_EQ(GetPad(1), nullptr);
+  Update();
+  Update();
+  SDL_JoystickSetVirtualButton(joystick, 3, 1);  // mapped to the bottom face button
+  SDL_JoystickSetVirtualHat(joystick, 0, SDL_HAT_UP);
+  pump();
+  Update();
+  EXPECT_EQ(GetPad(0)->m_pressed, 0x0040 | kPadHatUp);
+  Shutdown();
+  SDL_JoystickClose(joystick);
+  SDL_JoystickDetachVirtual(index);
+  Platform::ShutdownInputDevices();
+}
+
 }  // namespace
