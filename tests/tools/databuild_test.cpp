@@ -170,6 +170,15 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"Surrogate", "k | \xed\xa0\x80", "t.txt:2: not valid UTF-8"}),
     [](const testing::TestParamInfo<TextCase>& info) { return info.param.name; });
 
+TEST(TextSource, ZeroByteIsRefused) {
+  Tools::LocTextSource table;
+  std::vector<std::string> errors;
+  using namespace std::string_literals;
+  EXPECT_FALSE(Tools::DataBuild::ParseTextTableSource("k | a\0b\n"s, "t.txt", table, errors));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "t.txt:1: a 0 byte would cut the text short");
+}
+
 TEST(TextSource, MissingColumnsAreDerivedAndEscapesResolved) {
   Tools::LocTextSource table;
   std::vector<std::string> errors;

@@ -123,6 +123,10 @@ bool ParseTextTableSource(std::string_view text, const std::string& fileName, Lo
       fail("not valid UTF-8");
       continue;
     }
+    if (trimmed.find('\0') != std::string_view::npos) {
+      fail("a 0 byte would cut the text short");
+      continue;
+    }
     std::string problem;
     if (!SplitCells(trimmed, cells, problem)) {
       fail(problem);
