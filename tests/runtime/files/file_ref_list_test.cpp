@@ -39,7 +39,8 @@ class FileRefListTest : public TestSupport::DataFolderTest {
   void SetUp() override {
     DataFolderTest::SetUp();
     for (int i = 0; i < kFiles; ++i) {
-      m_names[i] = "f" + std::to_string(i) + ".bin";
+      m_names[i] = std::to_string(i);
+      m_names[i] += ".bin";
       Write(m_names[i], Pattern(100, static_cast<char>('a' + i)));
     }
   }
