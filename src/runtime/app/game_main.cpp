@@ -2,6 +2,9 @@
 
 
 #include "runtime/app/app_flags.h"
+#include "runtime/flow/game_flow.h"
+#include "runtime/flow/states/game_state_factory.h"
+#include "runtime/flow/transition_fade.h"
 #include "runtime/render/frame_throttle.h"
 #include "runtime/render/renderer.h"
 
@@ -24,17 +27,18 @@ void SetStepObserver(StepObserver observer) { s_observer = observer; }
 
 void InitGame() {
   Step("CreateScreenFade");
-  // g_pScreenFade = new WiiTransitionFade;
+  if (g_pScreenFade == nullptr) g_pScreenFade = new WiiTransitionFade;
+  Game::InstallGameStates();
   Step("RequestFullScreen");
   RequestDisplayMode(false);
   Step("FlowActive");
-  // GameFlow active flag := 1
+  Game::SetFlowActive(true);
   Step("Language");
   // language value -> g_languageIndex, g_voiceBlockStart, g_languageKey
   Step("SavedProgress");
   // first state := EepromData start-up
   Step("FirstState");
-  // RequestFlowChange(reset, immediate, first state)
+  // RequestFlowChange(kFlowReset, false, first state): made once the first state's class exists.
   Step("GameSoundInit");
   // GameSound::Init();
 }
@@ -54,7 +58,7 @@ void RunMainLoop() {
       Step("BeginFrame");
       Renderer::BeginFrame();
       Step("UpdateGameFlow");
-      // UpdateGameFlow();
+      UpdateGameFlow();
       Step("SoundUpdate");
       // Sound::Update();
       Step("EndFrame");
