@@ -181,7 +181,8 @@ void ShutdownInputDevices() {
 void AttachInputWindow(SDL_Window* window) {
   if (!window) return;
   UpdateGeometry(window);
-  GetInputHub().OnFocus((SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0);
+  // Focus is left to the focus events: the game starts out active, and some
+  // video drivers never report focus at all.
   if (SDL_GetMouseFocus() == window) {
     int x = 0, y = 0;
     SDL_GetMouseState(&x, &y);

@@ -17,7 +17,7 @@ bool InitInputDevices();
 // Closes the pads that are open and stops the game-controller support.
 void ShutdownInputDevices();
 
-// The main window: its size, drawable size, focus and the cursor's current place.
+// The main window: its size, drawable size and the cursor's current place.
 void AttachInputWindow(SDL_Window* window);
 // Every event the first thread pumps; events of no interest are ignored.
 void HandleInputEvent(const SDL_Event& event);
