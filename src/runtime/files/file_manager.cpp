@@ -152,7 +152,7 @@ void OnReadComplete(int errorCode, std::uint32_t bytesRead, void* overlapped) {
     if (errorCode == ECANCELED) return;
     if (errorCode == ENOENT)
       Assert(false, "FileManager: Loading \"%s\" unsuccessful; file not found\n", q.first ? q.first->Name() : "");
-    Assert(false, "FileManager: Async file load failed: %d.", errorCode);
+    Assert(false, "FileManager: Async file load failed: %d. (\"%s\")\n", errorCode, q.first ? q.first->Name() : "");
   }
   Platform::CloseFile(q.handle);
   q.handle = Platform::kNoFile;

@@ -337,6 +337,21 @@ TEST_F(FileManagerDeathTest, FileGoneBeforeItsReadIsNotFound) {
       Literal("FileManager: Loading \"b.bin\" unsuccessful; file not found\n"));
 }
 
+TEST_F(FileManagerDeathTest, ReadErrorNamesTheFile) {
+  Write("a.bin", Pattern(100, 'a'));
+  Write("b.bin", Pattern(100, 'b'));
+  EXPECT_DEATH(
+      {
+        FileRef a = FileManager::MakeRefAsync("a.bin");
+        FileRef b = FileManager::MakeRefAsync("b.bin");
+        // A folder opens for reading, but reading it fails.
+        std::filesystem::remove(m_folder / "b.bin");
+        std::filesystem::create_directory(m_folder / "b.bin");
+        Drain();
+      },
+      Literal("FileManager: Async file load failed: 21. (\"b.bin\")\n"));
+}
+
 TEST_F(FileManagerDeathTest, FileGoneBeforeASynchronousReadHasNoHandle) {
   Write("a.bin", Pattern(100, 'a'));
   Write("b.bin", Pattern(100, 'b'));
