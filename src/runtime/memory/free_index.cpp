@@ -4,24 +4,17 @@
 
 #include "runtime/base/assert.h"
 
-namespace {
-
-constexpr std::size_t kWordBits = 64;
-
-std::size_t WordsFor(std::size_t bits) { return bits == 0 ? 1 : (bits + kWordBits - 1) / kWordBits; }
-
-}  // namespace
-
 FreeIndex::~FreeIndex() { std::free(m_words); }
 
 void FreeIndex::Reset(std::size_t count) {
   std::size_t sizes[kMaxLevels];
   std::size_t total = 0;
   m_levels = 0;
-  std::size_t bits = count;
+  // One position more than asked: FindBelow(count) stays inside the bitmap.
+  std::size_t bits = count + 1;
   do {
     Assert(m_levels < kMaxLevels);
-    sizes[m_levels] = WordsFor(bits);
+    sizes[m_levels] = bits == 0 ? 1 : (bits + kWordBits - 1) / kWordBits;
     total += sizes[m_levels];
     bits = sizes[m_levels++];
   } while (bits > 1);
@@ -30,6 +23,7 @@ void FreeIndex::Reset(std::size_t count) {
   // calloc: the pages of a large index stay untouched until used.
   m_words = static_cast<std::uint64_t*>(std::calloc(total, sizeof(std::uint64_t)));
   Assert(m_words != nullptr, "Could not allocate the free block index (%zu words)", total);
+  m_words0 = sizes[0];
   std::uint64_t* at = m_words;
   for (int level = 0; level < m_levels; ++level) {
     m_level[level] = at;
@@ -37,41 +31,26 @@ void FreeIndex::Reset(std::size_t count) {
   }
 }
 
-void FreeIndex::Set(std::size_t position) {
-  for (int level = 0; level < m_levels; ++level) {
-    std::uint64_t& word = m_level[level][position / kWordBits];
-    const bool wasEmpty = word == 0;
-    word |= std::uint64_t{1} << (position % kWordBits);
-    if (!wasEmpty) return;
-    position /= kWordBits;
-  }
-}
+MaxTree::~MaxTree() { std::free(m_values); }
 
-void FreeIndex::Clear(std::size_t position) {
-  for (int level = 0; level < m_levels; ++level) {
-    std::uint64_t& word = m_level[level][position / kWordBits];
-    word &= ~(std::uint64_t{1} << (position % kWordBits));
-    if (word != 0) return;
-    position /= kWordBits;
-  }
-}
+void MaxTree::Reset(std::size_t leaves) {
+  std::size_t groups[kMaxLevels];
+  std::size_t total = 0;
+  m_levels = 0;
+  std::size_t entries = leaves == 0 ? 1 : leaves;
+  do {
+    Assert(m_levels < kMaxLevels);
+    groups[m_levels] = (entries + kFanOut - 1) / kFanOut;
+    total += groups[m_levels] * kFanOut;
+    entries = groups[m_levels++];
+  } while (entries > 1);
 
-bool FreeIndex::Test(std::size_t position) const {
-  return (m_level[0][position / kWordBits] >> (position % kWordBits)) & 1;
-}
-
-std::size_t FreeIndex::FindBelow(std::size_t position) const {
+  std::free(m_values);
+  m_values = static_cast<std::uint32_t*>(std::calloc(total, sizeof(std::uint32_t)));
+  Assert(m_values != nullptr, "Could not allocate the free block tree (%zu entries)", total);
+  std::uint32_t* at = m_values;
   for (int level = 0; level < m_levels; ++level) {
-    const std::size_t word = position / kWordBits;
-    const unsigned bit = position % kWordBits;
-    const std::uint64_t below = bit == 0 ? 0 : m_level[level][word] & (~std::uint64_t{0} >> (kWordBits - bit));
-    if (below != 0) {
-      std::size_t found = word * kWordBits + (kWordBits - 1 - __builtin_clzll(below));
-      for (int down = level - 1; down >= 0; --down)
-        found = found * kWordBits + (kWordBits - 1 - __builtin_clzll(m_level[down][found]));
-      return found;
-    }
-    position = word;
+    m_level[level] = at;
+    at += groups[level] * kFanOut;
   }
-  return kNone;
 }

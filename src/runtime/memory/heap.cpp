@@ -45,6 +45,7 @@ void Heap::Init(void* memory, std::size_t size) {
   m_first = m_last = block;
   m_freeHead = nullptr;
   m_freeIndex.Reset(arenaSize / kGranule);
+  m_fit.Reset(m_freeIndex.Words());
   LinkFree(block, nullptr);
 }
 
@@ -59,10 +60,15 @@ void* Heap::Alloc(std::size_t size, unsigned flags) {
 
   MemoryBlock* found = nullptr;
   if ((flags & kAllocTopDown) == 0) {
-    for (MemoryBlock* block = m_freeHead; block != nullptr; block = Links(block).m_nextFree) {
-      if (SizeOf(block) >= need) {
-        found = block;
-        break;
+    // The lowest free block that fits, as a walk of the free list finds it.
+    const std::size_t word = m_fit.FindFirst(static_cast<std::uint32_t>(need));
+    if (word != MaxTree::kNone) {
+      for (std::uint64_t bits = m_freeIndex.Word(word); bits != 0; bits &= bits - 1) {
+        MemoryBlock* block = BlockOfGranule(word * 64 + static_cast<std::size_t>(__builtin_ctzll(bits)));
+        if (SizeOf(block) >= need) {
+          found = block;
+          break;
+        }
       }
     }
   } else {
@@ -94,6 +100,7 @@ void* Heap::Alloc(std::size_t size, unsigned flags) {
       used->m_following = found->m_following | kInUse;
       used->m_preceding = found;
       found->m_following = Address(used);
+      UpdateFit(found);
       SetPrecedingOfFollower(used);
     }
   } else {
@@ -118,15 +125,15 @@ void Heap::Free(void* pointer) {
   const bool followingFree = following != nullptr && !IsUsed(following);
   if (precedingFree) {
     preceding->m_following = block->m_following;
-    SetPrecedingOfFollower(preceding);
     if (followingFree) {
       UnlinkFree(following);
       preceding->m_following = following->m_following;
-      SetPrecedingOfFollower(preceding);
     }
+    UpdateFit(preceding);
+    SetPrecedingOfFollower(preceding);
   } else if (followingFree) {
-    ReplaceFree(following, block);
     block->m_following = following->m_following;
+    ReplaceFree(following, block);
     SetPrecedingOfFollower(block);
   } else {
     const std::size_t below = m_freeIndex.FindBelow(GranuleOf(block));
@@ -249,6 +256,7 @@ void Heap::LinkFree(MemoryBlock* block, MemoryBlock* prevFree) {
     m_freeHead = block;
   if (nextFree != nullptr) Links(nextFree).m_prevFree = block;
   m_freeIndex.Set(GranuleOf(block));
+  UpdateFit(block);
 }
 
 void Heap::UnlinkFree(MemoryBlock* block) {
@@ -259,6 +267,7 @@ void Heap::UnlinkFree(MemoryBlock* block) {
     m_freeHead = links.m_nextFree;
   if (links.m_nextFree != nullptr) Links(links.m_nextFree).m_prevFree = links.m_prevFree;
   m_freeIndex.Clear(GranuleOf(block));
+  UpdateFit(block);
 }
 
 void Heap::ReplaceFree(MemoryBlock* oldBlock, MemoryBlock* newBlock) {
@@ -271,6 +280,18 @@ void Heap::ReplaceFree(MemoryBlock* oldBlock, MemoryBlock* newBlock) {
   if (links.m_nextFree != nullptr) Links(links.m_nextFree).m_prevFree = newBlock;
   m_freeIndex.Clear(GranuleOf(oldBlock));
   m_freeIndex.Set(GranuleOf(newBlock));
+  UpdateFit(oldBlock);
+  if (GranuleOf(newBlock) / 64 != GranuleOf(oldBlock) / 64) UpdateFit(newBlock);
+}
+
+void Heap::UpdateFit(const MemoryBlock* block) {
+  const std::size_t word = GranuleOf(block) / 64;
+  std::size_t largest = 0;
+  for (std::uint64_t bits = m_freeIndex.Word(word); bits != 0; bits &= bits - 1) {
+    const std::size_t size = SizeOf(BlockOfGranule(word * 64 + static_cast<std::size_t>(__builtin_ctzll(bits))));
+    if (size > largest) largest = size;
+  }
+  m_fit.Set(word, static_cast<std::uint32_t>(largest));
 }
 
 void Heap::SetPrecedingOfFollower(MemoryBlock* block) {

@@ -97,6 +97,7 @@ class Heap {
   void UnlinkFree(MemoryBlock* block);
   void ReplaceFree(MemoryBlock* oldBlock, MemoryBlock* newBlock);
   void SetPrecedingOfFollower(MemoryBlock* block);
+  void UpdateFit(const MemoryBlock* block);
   [[noreturn]] void ReportInvalidFree(const void* pointer) const;
 
   MemoryBlock* m_first = nullptr;
@@ -108,4 +109,7 @@ class Heap {
   // Which granules start a free block: finds a freed block's place in the
   // free list without walking it.
   FreeIndex m_freeIndex;
+  // The largest free block starting in each 64 granules: first fit without
+  // walking the free list.
+  MaxTree m_fit;
 };
