@@ -257,3 +257,14 @@ TEST(DataBuilder, WriteIfChangedKeepsEqualFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Manifest, TheRepositoryManifestLoadsCleanly) {
+  Manifest manifest(Tools::DataBuild::Settings{});
+  manifest.Load(fs::path(VELORA_SOURCE_ROOT) / "tools" / "databuild" / "manifest.txt");
+  EXPECT_TRUE(manifest.Errors().empty()) << manifest.Errors().front();
+  EXPECT_GT(manifest.Jobs().size(), 0u);
+}
+
+}  // namespace
