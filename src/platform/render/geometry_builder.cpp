@@ -165,11 +165,76 @@ void SplitAxis(const Polygon& poly, int axis, TextureAddress mode, std::vector<P
   }
 }
 
+bool IsConvex(const Polygon& p) {
+  float sign = 0.0f;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    const ScreenVertex& a = p[i];
+    const ScreenVertex& b = p[(i + 1) % p.size()];
+    const ScreenVertex& c = p[(i + 2) % p.size()];
+    const float cross = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+    if (cross == 0.0f) return false;
+    if (sign == 0.0f) sign = cross;
+    if ((cross > 0.0f) != (sign > 0.0f)) return false;
+  }
+  return true;
+}
+
+// Two triangles sharing an edge whose texture coordinates and colours follow one
+// affine map over the screen: the quad they make.
+bool MergeQuad(const ScreenVertex* a, const ScreenVertex* b, Polygon& quad) {
+  // The vertex of b not in a, and the edge they share.
+  auto same = [](const ScreenVertex& p, const ScreenVertex& q) {
+    return p.x == q.x && p.y == q.y && p.u == q.u && p.v == q.v && p.r == q.r && p.g == q.g && p.b == q.b &&
+           p.a == q.a;
+  };
+  int shared[3] = {-1, -1, -1};
+  int extra = -1, count = 0;
+  for (int j = 0; j < 3; ++j) {
+    int found = -1;
+    for (int i = 0; i < 3; ++i)
+      if (same(b[j], a[i])) found = i;
+    if (found >= 0) {
+      shared[found] = j;
+      ++count;
+    } else {
+      extra = j;
+    }
+  }
+  if (count != 2 || extra < 0) return false;
+  int lone = 0;  // the vertex of a off the shared edge
+  while (shared[lone] >= 0) ++lone;
+  // The affine map of a, checked at b's extra vertex.
+  const float x1 = a[1].x - a[0].x, y1 = a[1].y - a[0].y, x2 = a[2].x - a[0].x, y2 = a[2].y - a[0].y;
+  const float det = x1 * y2 - x2 * y1;
+  if (std::fabs(det) < 1e-6f) return false;
+  const ScreenVertex& e = b[extra];
+  const float ex = e.x - a[0].x, ey = e.y - a[0].y;
+  const float s = (ex * y2 - x2 * ey) / det, t = (x1 * ey - ex * y1) / det;
+  // The extra vertex must lie across the shared edge from the lone one.
+  if (s + t <= 1.0f && lone == 0) return false;
+  const float kTolerance = 1e-4f;
+  auto check = [&](float v0, float v1, float v2, float ve) {
+    return std::fabs(v0 + s * (v1 - v0) + t * (v2 - v0) - ve) <= kTolerance * (1.0f + std::fabs(ve));
+  };
+  if (!check(a[0].u, a[1].u, a[2].u, e.u) || !check(a[0].v, a[1].v, a[2].v, e.v) ||
+      !check(a[0].r, a[1].r, a[2].r, e.r) || !check(a[0].g, a[1].g, a[2].g, e.g) ||
+      !check(a[0].b, a[1].b, a[2].b, e.b) || !check(a[0].a, a[1].a, a[2].a, e.a))
+    return false;
+  // Walk a from its lone vertex and put the extra vertex between the shared pair.
+  quad = {a[lone], a[(lone + 1) % 3], e, a[(lone + 2) % 3]};
+  return IsConvex(quad);
+}
+
+// Fans out from the top-left corner: rasterisers that spot rectangles expect that order.
 void EmitFan(const Polygon& poly, std::vector<ScreenVertex>& out) {
-  for (std::size_t i = 1; i + 1 < poly.size(); ++i) {
-    out.push_back(poly[0]);
-    out.push_back(poly[i]);
-    out.push_back(poly[i + 1]);
+  std::size_t first = 0;
+  for (std::size_t i = 1; i < poly.size(); ++i)
+    if (poly[i].y < poly[first].y || (poly[i].y == poly[first].y && poly[i].x < poly[first].x)) first = i;
+  const std::size_t n = poly.size();
+  for (std::size_t i = 1; i + 1 < n; ++i) {
+    out.push_back(poly[first]);
+    out.push_back(poly[(first + i) % n]);
+    out.push_back(poly[(first + i + 1) % n]);
   }
 }
 
@@ -220,16 +285,22 @@ StageMix ResolveStageMix(const StageOps& color, const StageOps& alpha, bool text
 }
 
 void SplitTextureCoordinates(const ScreenVertex* triangles, std::size_t vertexCount, TextureAddress addressU,
-                             TextureAddress addressV, std::vector<ScreenVertex>& out) {
+                             TextureAddress addressV, std::vector<ScreenVertex>& out,
+                             std::vector<std::uint32_t>* pieces) {
   std::vector<Polygon> byU, byV;
   for (std::size_t t = 0; t + 2 < vertexCount; t += 3) {
-    Polygon tri{triangles[t], triangles[t + 1], triangles[t + 2]};
+    Polygon poly{triangles[t], triangles[t + 1], triangles[t + 2]};
+    if (t + 5 < vertexCount && MergeQuad(&triangles[t], &triangles[t + 3], poly)) t += 3;
     byU.clear();
-    SplitAxis(tri, 0, addressU, byU);
+    SplitAxis(poly, 0, addressU, byU);
     for (const Polygon& p : byU) {
       byV.clear();
       SplitAxis(p, 1, addressV, byV);
-      for (const Polygon& q : byV) EmitFan(q, out);
+      for (const Polygon& q : byV) {
+        const std::size_t before = out.size();
+        EmitFan(q, out);
+        if (pieces != nullptr && out.size() > before) pieces->push_back(static_cast<std::uint32_t>(out.size() - before));
+      }
     }
   }
 }
@@ -238,6 +309,7 @@ void BuildGeometry(const RenderStates& states, bool textureBound, PrimitiveType 
                    const void* vertices, std::uint32_t primitiveCount, int screenWidth, int screenHeight,
                    BuiltGeometry& out) {
   out.triangles.clear();
+  out.pieces.clear();
   out.useTexture = false;
   const std::uint32_t count = VerticesForPrimitives(type, primitiveCount);
   const std::uint32_t stride = VertexStride(format);
@@ -323,7 +395,7 @@ void BuildGeometry(const RenderStates& states, bool textureBound, PrimitiveType 
     return;
   }
   const SamplerState& sampler = states.sampler[0];
-  SplitTextureCoordinates(tris.data(), tris.size(), sampler.addressU, sampler.addressV, out.triangles);
+  SplitTextureCoordinates(tris.data(), tris.size(), sampler.addressU, sampler.addressV, out.triangles, &out.pieces);
 }
 
 }  // namespace Platform

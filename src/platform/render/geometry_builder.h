@@ -20,6 +20,7 @@ struct ScreenVertex {
 
 struct BuiltGeometry {
   std::vector<ScreenVertex> triangles;  // three per triangle
+  std::vector<std::uint32_t> pieces;    // vertex count of each split piece, in order
   bool useTexture = false;
 };
 
@@ -43,8 +44,11 @@ void BuildGeometry(const RenderStates& states, bool textureBound, PrimitiveType 
                    BuiltGeometry& out);
 
 // Splits triangles (three vertices each) so every piece's texture coordinates lie in
-// 0..1 under the given address modes; appends to out.
+// 0..1 under the given address modes; appends the pieces' triangles to out and their
+// vertex counts to pieces. Two triangles that make one evenly mapped quad are split
+// as that quad, so a rectangle's pieces stay rectangles.
 void SplitTextureCoordinates(const ScreenVertex* triangles, std::size_t vertexCount, TextureAddress addressU,
-                             TextureAddress addressV, std::vector<ScreenVertex>& out);
+                             TextureAddress addressV, std::vector<ScreenVertex>& out,
+                             std::vector<std::uint32_t>* pieces = nullptr);
 
 }  // namespace Platform

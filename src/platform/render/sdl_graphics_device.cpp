@@ -102,6 +102,8 @@ class SdlGraphicsDevice final : public GraphicsDevice {
       if (!m_renderer) m_renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE));
     }
     if (!m_renderer) return Fail(error);
+    SDL_RendererInfo info;
+    m_software = SDL_GetRendererInfo(m_renderer.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     if (!MakeTarget()) return Fail(error);
     if (!m_headless) {
       m_listener = AddEventListener([this](const SDL_Event& e) {
@@ -213,7 +215,17 @@ class SdlGraphicsDevice final : public GraphicsDevice {
       o.color = {ToByte(v.r), ToByte(v.g), ToByte(v.b), ToByte(v.a)};
       o.tex_coord = {v.u, v.v};
     }
-    SDL_RenderGeometry(r, used, m_sdlVertices.data(), static_cast<int>(m_sdlVertices.size()), nullptr, 0);
+    if (m_software && used != nullptr && !m_built.pieces.empty()) {
+      // The software renderer draws a textured rectangle exactly only when its two
+      // triangles come as a pair: one split piece a call.
+      int at = 0;
+      for (std::uint32_t n : m_built.pieces) {
+        SDL_RenderGeometry(r, used, &m_sdlVertices[at], static_cast<int>(n), nullptr, 0);
+        at += static_cast<int>(n);
+      }
+    } else {
+      SDL_RenderGeometry(r, used, m_sdlVertices.data(), static_cast<int>(m_sdlVertices.size()), nullptr, 0);
+    }
   }
 
   bool ReadPixels(std::uint32_t* out, int width, int height) override {
@@ -272,6 +284,7 @@ class SdlGraphicsDevice final : public GraphicsDevice {
 
   int m_width, m_height;
   bool m_headless;
+  bool m_software = false;
   SurfacePtr m_surface;
   RendererPtr m_renderer;
   SdlTexturePtr m_target;

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/app/app_flags.h"
+#include "runtime/app/game_main.h"
+#include "runtime/app/window_title.h"
+#include "runtime/render/fake_graphics_device.h"
+#include "runtime/render/frame_throttle.h"
+#include "runtime/render/renderer.h"
+
+namespace {
+
+std::vector<std::string> s_steps;
+int s_framesLeft = 0;
+
+void Record(const char* step) {
+  s_steps.emplace_back(step);
+  // Quit is seen only at the top of a frame: ask for it mid-frame.
+  if (std::string(step) == "UpdateGameFlow" && --s_framesLeft == 0) g_quitRequested = 1;
+}
+
+const std::vector<std::string> kFrame = {"FontBeginFrame", "FilePump",        "InputUpdate",  "CheckDevice",
+                                         "BeginFrame",     "UpdateGameFlow",  "SoundUpdate",  "EndFrame",
+                                         "PresentAndClear", "ThrottleFrame", "ReleaseDrawnFrames", "FontEndFrame"};
+const std::vector<std::string> kStartUp = {"MemoryInit",      "FileManagerInit", "InputInit", "SoundInit",
+                                           "FontManagerInit", "SeedRandom",      "RendererInit"};
+const std::vector<std::string> kInitGame = {"InitGame",  "CreateScreenFade", "RequestFullScreen", "FlowActive",
+                                            "Language",  "SavedProgress",    "FirstState",        "GameSoundInit"};
+const std::vector<std::string> kShutDown = {"PlatformShutdownHook", "RendererShutdown", "FontManagerShutdown",
+                                            "SoundShutdown", "InputShutdown", "FileManagerShutdown"};
+
+std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
+  std::vector<std::string> all;
+  for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
+
+class GameMainTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    s_steps.clear();
+    g_quitRequested = 0;
+    g_appActive = 1;
+    g_deviceReady = 1;
+    g_windowedOnly = false;
+    GetFrameThrottle().SetEnabled(false);
+    SetStepObserver(&Record);
+  }
+  void TearDown() override {
+    SetStepObserver(nullptr);
+    GetFrameThrottle().SetEnabled(true);
+    g_quitRequested = 0;
+  }
+};
+
+TEST_F(GameMainTest, StartsRunsFramesInOrderAndStops) {
+  Renderer::SetPlatform(&TestSupport::MakeFakeDevice, &TestSupport::WideDesktop);
+  s_framesLeft = 3;
+  EXPECT_EQ(RunGameMain(), 0);
+  EXPECT_EQ(s_steps, Join({kStartUp, kInitGame, kFrame, kFrame, kFrame, kShutDown}));
+}
+
+TEST_F(GameMainTest, FirstFrameResetsToFullScreenAndDrawsFromTheSecond) {
+  Renderer::SetPlatform(&TestSupport::MakeFakeDevice, &TestSupport::WideDesktop);
+  s_framesLeft = 2;
+  ASSERT_EQ(RunGameMain(), 0);
+  // The reset frame switched modes; the next one found the device ready again.
+  EXPECT_EQ(g_currentDisplayMode, kDisplayModeFullScreen);
+  EXPECT_EQ(g_deviceReady, 1);
+}
+
+TEST_F(GameMainTest, DeviceFailureShutsDownStartedServicesAndAnswersDead) {
+  Renderer::SetPlatform(&TestSupport::MakeNoDevice, &TestSupport::WideDesktop);
+  EXPECT_EQ(RunGameMain(), 0xDEAD);
+  EXPECT_EQ(RunGameMain() & 0xFF, 173);
+  s_steps.clear();
+  RunGameMain();
+  EXPECT_EQ(s_steps, Join({kStartUp, {"FontManagerShutdown", "SoundShutdown", "InputShutdown", "FileManagerShutdown"}}));
+}
+
+TEST_F(GameMainTest, WindowedOnlyKeepsTheWindow) {
+  g_windowedOnly = true;
+  RequestDisplayMode(false);
+  EXPECT_EQ(g_requestedDisplayMode, kDisplayModeWindowed);
+  g_windowedOnly = false;
+  RequestDisplayMode(false);
+  EXPECT_EQ(g_requestedDisplayMode, kDisplayModeFullScreen);
+}
+
+struct TitleCase {
+  const char* name;
+  int languageId;
+  const char* title;
+};
+class WindowTitles : public ::testing::TestWithParam<TitleCase> {};
+
+TEST_P(WindowTitles, ByPrimaryLanguage) {
+  EXPECT_STREQ(WindowTitleForLanguage(GetParam().languageId), GetParam().title);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, WindowTitles,
+                         ::testing::Values(TitleCase{"French", 1036, "Velora et le Ch\u00e2teau enchant\u00e9"},
+                                           TitleCase{"EnglishUK", 2057, "Velora and the Enchanted Castle"},
+                                           TitleCase{"German", 1031, "Velora und das verzauberte Schloss"},
+                                           TitleCase{"Italian", 1040, "Velora e il Castello incantato"},
+                                           TitleCase{"Spanish", 3082, "Velora y el Castillo encantado"},
+                                           TitleCase{"Dutch", 1043, "Velora en het Betoverde Kasteel"},
+                                           TitleCase{"Unknown", 0, "Velora and the Enchanted Castle"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
