@@ -289,4 +289,9 @@ bool InputHub::GetCursor(Input::CursorState& cursor) {
   return true;
 }
 
+InputHub& GetInputHub() {
+  static InputHub hub;
+  return hub;
+}
+
 }  // namespace Platform

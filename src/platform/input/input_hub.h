@@ -133,4 +133,8 @@ class InputHub final : public Input::Backend {
   DeviceUse m_padUse[kMaxPads];
 };
 
+// The program's one hub: the first thread feeds it, the game thread hands it to
+// Input::Init. Declared here, free of SDL, so the game's start-up can name it.
+InputHub& GetInputHub();
+
 }  // namespace Platform

@@ -137,11 +137,6 @@ int MouseButton(int sdlButton) {
 
 }  // namespace
 
-InputHub& GetInputHub() {
-  static InputHub hub;
-  return hub;
-}
-
 int ControllerButtonToPadButton(int sdlButton) {
   if (sdlButton < 0 || sdlButton >= SDL_CONTROLLER_BUTTON_MAX) return -1;
   return kButtonMap[sdlButton];

@@ -8,9 +8,6 @@
 
 namespace Platform {
 
-// The one hub: the first thread feeds it, the game thread hands it to Input::Init.
-InputHub& GetInputHub();
-
 // Starts SDL's game-controller support (mappings from SDL_GAMECONTROLLERCONFIG
 // included); pads already attached then arrive as device-added events. False on failure.
 bool InitInputDevices();
