@@ -41,6 +41,7 @@ OggPage VorbisStream::FirstPage() {
   ogg_packet ident;
   vorbis_analysis_headerout(&m_dsp, &m_comment, &ident, &m_headerComment, &m_headerSetup);
   ogg_stream_packetin(&m_stream, &ident);
+  m_headersMade = true;
   ogg_page page;
   const int flushed = ogg_stream_flush(&m_stream, &page);
   Assert(flushed != 0, "Vorbis writer: no first page");
@@ -48,6 +49,7 @@ OggPage VorbisStream::FirstPage() {
 }
 
 void VorbisStream::HeaderPages(std::vector<OggPage>& out) {
+  Assert(m_headersMade, "Vorbis writer: header pages before the first page");
   ogg_stream_packetin(&m_stream, &m_headerComment);
   ogg_stream_packetin(&m_stream, &m_headerSetup);
   ogg_page page;
@@ -55,7 +57,7 @@ void VorbisStream::HeaderPages(std::vector<OggPage>& out) {
 }
 
 void VorbisStream::Write(const float* interleaved, std::size_t frames, std::vector<OggPage>& out) {
-  Assert(!m_finished, "Vorbis writer: write after finish");
+  Assert(m_headersMade && !m_finished, "Vorbis writer: write outside the stream's headers and end");
   std::size_t done = 0;
   while (done < frames) {
     const std::size_t count = std::min(kAnalysisFrames, frames - done);

@@ -41,6 +41,7 @@ class VorbisStream {
   ogg_stream_state m_stream{};
   ogg_packet m_headerComment{};
   ogg_packet m_headerSetup{};
+  bool m_headersMade = false;
   bool m_finished = false;
 };
 
