@@ -20,30 +20,28 @@ struct OpenPad {
   Input::DeviceId device;
 };
 
-// The pad button numbers behind the bits the game tests. Face buttons by position:
-// bottom jumps (button 2), left attacks (0), right is the gesture (1), top calls the cat (3).
+// SDL's controller buttons as the pad button numbers the game's bits stand for.
+// Face buttons by position, so the bottom one jumps wherever its label says.
 constexpr int kButtonMap[SDL_CONTROLLER_BUTTON_MAX] = {
-    /* A, bottom */ 2,
-    /* B, right */ 1,
-    /* X, left */ 0,
-    /* Y, top */ 3,
-    /* BACK */ 8,   // pause
-    /* GUIDE */ -1,  // the system's own
-    /* START */ 7,  // pause
-    /* LEFTSTICK */ 10,
-    /* RIGHTSTICK */ 11,
-    /* LEFTSHOULDER */ 4,   // previous girl
-    /* RIGHTSHOULDER */ 5,  // next girl
-    /* DPAD_UP */ -1,
-    /* DPAD_DOWN */ -1,
-    /* DPAD_LEFT */ -1,
-    /* DPAD_RIGHT */ -1,
-    /* MISC1 */ -1,
-    /* PADDLE1..4 */ -1, -1, -1, -1,
-    /* TOUCHPAD */ -1,
+    2,   // A, bottom: 0x0040, jump, confirm in dialogue, back in menus
+    1,   // B, right: 0x0020, gesture, back in dialogue, confirm in menus
+    0,   // X, left: 0x0010, attack
+    3,   // Y, top: 0x0080, the cat
+    8,   // BACK: 0x8000, pause
+    -1,  // GUIDE: the system's own
+    7,   // START: 0x0800, pause
+    10,  // LEFTSTICK: 0x0400
+    11,  // RIGHTSTICK: 0x2000
+    4,   // LEFTSHOULDER: 0x0200, previous girl
+    5,   // RIGHTSHOULDER: 0x1000, next girl
+    -1, -1, -1, -1,  // DPAD up, down, left, right: the hat, 0x0001 0x0004 0x0008 0x0002
+    -1,              // MISC1
+    -1, -1, -1, -1,  // PADDLE1..4
+    -1,              // TOUCHPAD
 };
-constexpr int kLeftTriggerButton = 6;
-constexpr int kRightTriggerButton = 9;
+// The triggers are axes; past half way they count as these buttons.
+constexpr int kLeftTriggerButton = 6;   // 0x0100
+constexpr int kRightTriggerButton = 9;  // 0x4000
 constexpr int kTriggerDown = 16384;  // half of the trigger's travel
 constexpr int kWheelStep = 120;      // one notch, as the classic mouse reports it
 
