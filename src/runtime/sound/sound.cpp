@@ -22,6 +22,7 @@ float s_dryReverb = 1.0f;
 Handle* s_startedHead = nullptr;
 Handle* s_startedTail = nullptr;
 bool s_exitRegistered = false;
+std::string* s_settingsPath = nullptr;
 
 void ExitShutdown() { Shutdown(); }
 
@@ -55,6 +56,8 @@ void Init(const InitParams& params) {
   }
   const std::string path =
       params.settingsPath.empty() ? Platform::ProgramFolder() + "/" + kSettingsFileName : params.settingsPath;
+  if (s_settingsPath == nullptr) s_settingsPath = new std::string;
+  *s_settingsPath = path;
   const std::string volume =
       Platform::GetPrivateProfileString(kSettingsSection, kSettingsVolumeKey, "1", kSettingsValueSize, path);
   SetMasterVolume(static_cast<float>(DecimalValue(volume)));
@@ -87,6 +90,19 @@ Platform::Mixer* getMixer() { return s_mixer; }
 
 void SetMasterVolume(float level) {
   if (s_mixer != nullptr) s_mixer->SetMasterVolume(level);
+}
+
+void ReleaseDevice() {
+  if (s_mixer != nullptr) s_mixer->ReleaseDevice();
+}
+
+void ReacquireDevice() {
+  if (s_mixer != nullptr) s_mixer->ReacquireDevice();
+}
+
+const std::string& SettingsPath() {
+  static const std::string s_none;
+  return s_settingsPath != nullptr ? *s_settingsPath : s_none;
 }
 
 void StopAll(int frames) {

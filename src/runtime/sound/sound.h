@@ -38,6 +38,13 @@ Platform::Mixer* getMixer();
 // 0 silent .. 1 full, for every sample.
 void SetMasterVolume(float level);
 
+// The output device is given up while the game is in the background and taken
+// back afterwards (the window's focus changes); samples keep their state.
+void ReleaseDevice();
+void ReacquireDevice();
+// Where the "Volume" key lives: the path Init read it from.
+const std::string& SettingsPath();
+
 void StopAll(int frames);
 void PauseAll(int frames);
 void ResumeAll(int frames);

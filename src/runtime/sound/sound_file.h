@@ -19,6 +19,9 @@ class SoundFile {
   virtual const char* Name() const = 0;
   // The lookup2 hash of the lower-cased name, as data files are known by.
   virtual std::uint32_t NameHash() const = 0;
+  // Two references to the same loaded file answer the same; a node belongs to a
+  // handle only while both hold the same file.
+  virtual const void* Identity() const { return this; }
 };
 
 // Shared like a file reference: the last holder lets the bytes go.

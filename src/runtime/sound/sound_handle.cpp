@@ -24,7 +24,7 @@ Handle::~Handle() {
 
 int Handle::Check() const {
   if (!m_file || m_pNode == nullptr) return kCheck_NeverStarted;
-  if (m_pNode->m_file.get() != m_file.get() || m_pNode->m_serial != m_serial) return kCheck_TakenOver;
+  if (!m_pNode->m_file || m_pNode->m_file->Identity() != m_file->Identity() || m_pNode->m_serial != m_serial) return kCheck_TakenOver;
   return kCheck_Done;
 }
 

@@ -244,6 +244,8 @@ TEST(SoundLayerLifecycle, StartsWithARealOrSilentDevice) {
   EXPECT_NE(said.find("no audio device"), std::string::npos);
   EXPECT_TRUE(Sound::getMixer()->IsOutputRunning());
   EXPECT_EQ(Sound::getPool()->NodesCount(), 128u);
+  Sound::ReleaseDevice();
+  Sound::ReacquireDevice();
   Sound::Shutdown();
   ::unsetenv("SDL_AUDIODRIVER");
 }
@@ -267,6 +269,7 @@ TEST_P(SoundSettings, MasterVolumeComesFromTheSettingsFile) {
   params.settingsPath = path;
   Sound::Init(params);
   EXPECT_EQ(Sound::getMixer()->MasterVolume(), GetParam().master);
+  EXPECT_EQ(Sound::SettingsPath(), path);
   Sound::Shutdown();
   std::filesystem::remove_all(dir);
 }
