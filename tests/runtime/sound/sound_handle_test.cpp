@@ -175,3 +175,49 @@ TEST_F(SoundHandleTest, FileThatIsNoVorbisIsFatalAndNamed) {
 }
 
 }  // namespace
+
+namespace {
+
+// The game thread plays, fades, pauses and recycles while the device thread mixes.
+// Nothing here waits on the clock: it passes when nothing breaks and the pool's
+// bookkeeping holds, however the two threads interleave.
+TEST(SoundWithDevice, GameThreadWorkWhileTheDeviceMixes) {
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  Sound::InitParams params;
+  params.settingsPath = "/nonexistent/vantorpc.ini";
+  params.maxSamples = 8;
+  Sound::Init(params);
+  ASSERT_TRUE(Sound::getMixer()->IsOutputRunning());
+  std::vector<std::unique_ptr<Handle>> handles;
+  for (int frame = 0; frame < 400; ++frame) {
+    auto h = std::make_unique<Handle>(
+        Sound::MemorySoundFile::Make("fx" + std::to_string(frame % 5) + ".ogg", SoundTest::ToneBytes(0.25f)));
+    h->Play(static_cast<std::uint32_t>(frame % 7), 0);
+    h->SetVolumePan(0.5f, (frame % 3) * 0.5f);
+    if (frame % 4 == 0) h->SetLoopCount(0);
+    if (frame % 11 == 0) h->FadeIn(5);
+    handles.push_back(std::move(h));
+    if (handles.size() > 6) {
+      handles.front()->Stop(frame % 3);
+      handles.erase(handles.begin());
+    }
+    if (frame % 50 == 10) Sound::PauseAll(frame % 4);
+    if (frame % 50 == 30) Sound::ResumeAll(0);
+    Sound::Update();
+    for (std::uint32_t i = 0; i < Sound::getPool()->NodesCount(); ++i) {
+      const Sound::SoundPoolNode& node = Sound::getPool()->Node(i);
+      EXPECT_NE(node.m_pSample, nullptr);
+      if (!node.m_file) {
+        EXPECT_EQ(node.m_playing, 0);
+      }
+    }
+  }
+  Sound::StopAll(0);
+  Sound::Update();
+  for (std::uint32_t i = 0; i < Sound::getPool()->NodesCount(); ++i) EXPECT_FALSE(Sound::getPool()->Node(i).m_file);
+  handles.clear();
+  Sound::Shutdown();
+  ::unsetenv("SDL_AUDIODRIVER");
+}
+
+}  // namespace
