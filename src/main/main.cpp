@@ -63,7 +63,13 @@ void GameThreadProc() {
 struct ModeSwitchSelfTest {
   std::chrono::steady_clock::time_point next = std::chrono::steady_clock::now();
   int step = 0;
+  int switchesSeen = 0;  // display-mode changes the game thread carried out
+  std::uint8_t lastMode = kDisplayModeWindowed;
   void Tick() {
+    if (g_currentDisplayMode != lastMode) {
+      lastMode = g_currentDisplayMode;
+      ++switchesSeen;
+    }
     const auto now = std::chrono::steady_clock::now();
     if (now < next) return;
     next = now + kSelfTestSwitchPeriod;
@@ -116,6 +122,7 @@ int main() {
 
   // The game thread finishes its frame and shuts its services down.
   game.join();
+  if (modeSwitchSelfTest) std::fprintf(stderr, "Velora9: display-mode switches: %d\n", selfTest.switchesSeen);
   Platform::DestroyMainWindow();
   Platform::ShutdownVideo();
   return s_gameExitCode & kExitCodeMask;

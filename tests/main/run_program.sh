@@ -13,6 +13,7 @@ if ! command -v xvfb-run >/dev/null 2>&1; then
 fi
 exec xvfb-run -a -s "-screen 0 1366x768x24" sh -c '
 program=$1; mode=$2; runs=$3
+log=$(mktemp); trap "rm -f $log" EXIT
 # Ends the program (SIGKILL if it hangs) and answers its exit code.
 stop() {
   kill -TERM "$1" 2>/dev/null
@@ -32,13 +33,18 @@ case $mode in
     i=0
     while [ $i -lt "$runs" ]; do
       i=$((i + 1))
-      "$program" & pid=$!
+      "$program" 2>"$log" & pid=$!
       sleep $hold
       if ! kill -0 $pid 2>/dev/null; then
         wait $pid; echo "run $i: ended early with $?"; exit 1
       fi
       stop $pid; rc=$?
-      if [ $rc -ne 0 ]; then echo "run $i: exit code $rc"; exit 1; fi
+      if [ $rc -ne 0 ]; then cat "$log"; echo "run $i: exit code $rc"; exit 1; fi
+      if [ "$mode" = modeswitch ]; then
+        cat "$log"
+        switches=$(sed -n "s/^Velora9: display-mode switches: //p" "$log")
+        if [ "${switches:-0}" -lt 4 ]; then echo "only ${switches:-0} display-mode switches"; exit 1; fi
+      fi
     done
     echo "$runs run(s) ended cleanly" ;;
   nodevice)
