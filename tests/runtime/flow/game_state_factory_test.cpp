@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "runtime/flow/flow_fixture.h"
+#include "runtime/flow/game_flow.h"
+#include "runtime/flow/states/game_state_factory.h"
+#include "support/death.h"
+
+namespace FlowTest {
+namespace {
+
+class GameStateFactoryTest : public FlowFixture, public ::testing::WithParamInterface<std::uint32_t> {};
+
+// Until a subsystem adds its class, its numbers stop with the number and the marker
+// (menus and worlds, the last to come; drop a number here when its class arrives).
+TEST_P(GameStateFactoryTest, StateWithoutItsClassNamesNumberAndMarker) {
+  Game::InstallGameStates();
+  const std::uint32_t number = GetParam();
+  RequestFlowChange(kFlowReset, false, number);
+  EXPECT_DEATH(Frame(), TestSupport::Literal("game state " + std::to_string(number) + " (\"" +
+                                             GetMarkerName(static_cast<int>(number)) + "\")"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, GameStateFactoryTest, ::testing::Values(2u, 3u, 10u, 30u, 44u, 52u, 55u, 59u),
+                         [](const auto& info) { return "State" + std::to_string(info.param); });
+
+TEST_F(FlowFixture, InvalidNumbersAreRefusedBeforeTheTable) {
+  Game::InstallGameStates();
+  RequestFlowChange(kFlowReset, false, 9);
+  EXPECT_DEATH(Frame(), TestSupport::Literal(" ERROR:  The game has tried to go to an invalid game-state 9."));
+}
+
+TEST_F(FlowFixture, BuildingWithoutAFactoryIsFatal) {
+  Game::SetStateFactory(nullptr);
+  RequestFlowChange(kFlowReset, false, 2);
+  EXPECT_DEATH(Frame(), "no game-state factory");
+}
+
+}  // namespace
+}  // namespace FlowTest
