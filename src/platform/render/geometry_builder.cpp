@@ -288,9 +288,20 @@ void SplitTextureCoordinates(const ScreenVertex* triangles, std::size_t vertexCo
                              TextureAddress addressV, std::vector<ScreenVertex>& out,
                              std::vector<std::uint32_t>* pieces) {
   std::vector<Polygon> byU, byV;
+  Polygon poly;
+  poly.reserve(8);
   for (std::size_t t = 0; t + 2 < vertexCount; t += 3) {
-    Polygon poly{triangles[t], triangles[t + 1], triangles[t + 2]};
+    poly.assign({triangles[t], triangles[t + 1], triangles[t + 2]});
     if (t + 5 < vertexCount && MergeQuad(&triangles[t], &triangles[t + 3], poly)) t += 3;
+    bool inside = true;
+    for (const ScreenVertex& v : poly) inside = inside && v.u >= 0.0f && v.u <= 1.0f && v.v >= 0.0f && v.v <= 1.0f;
+    if (inside) {
+      // Most draws: nothing to split.
+      const std::size_t before = out.size();
+      EmitFan(poly, out);
+      if (pieces != nullptr) pieces->push_back(static_cast<std::uint32_t>(out.size() - before));
+      continue;
+    }
     byU.clear();
     SplitAxis(poly, 0, addressU, byU);
     for (const Polygon& p : byU) {
@@ -329,7 +340,9 @@ void BuildGeometry(const RenderStates& states, bool textureBound, PrimitiveType 
   float wvp[16];
   Multiply(states.world, states.projection, wvp);
 
-  std::vector<ScreenVertex> verts(count);
+  // Scratch kept between draws: the device draws from one thread.
+  static thread_local std::vector<ScreenVertex> verts, tris;
+  verts.resize(count);
   const auto* bytes = static_cast<const std::uint8_t*>(vertices);
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::uint8_t* p = bytes + std::size_t{i} * stride;
@@ -362,10 +375,10 @@ void BuildGeometry(const RenderStates& states, bool textureBound, PrimitiveType 
     s.v = uv[1];
   }
 
-  std::vector<ScreenVertex> tris;
+  tris.clear();
   switch (type) {
     case PrimitiveType::kTriangleList:
-      tris = std::move(verts);
+      tris.assign(verts.begin(), verts.end());
       break;
     case PrimitiveType::kTriangleStrip:
       for (std::uint32_t i = 0; i < primitiveCount; ++i) {
@@ -391,7 +404,7 @@ void BuildGeometry(const RenderStates& states, bool textureBound, PrimitiveType 
   }
 
   if (!out.useTexture) {
-    out.triangles = std::move(tris);
+    out.triangles.assign(tris.begin(), tris.end());
     return;
   }
   const SamplerState& sampler = states.sampler[0];
