@@ -154,10 +154,11 @@ class MaxTree {
 #if defined(__SSE2__)
     const __m128i below = _mm_set1_epi32(static_cast<int>(value - 1));
     const auto* at = reinterpret_cast<const __m128i*>(group);
-    for (unsigned quad = 0; quad < kFanOut / 4; ++quad) {
-      const __m128i greater = _mm_cmpgt_epi32(_mm_loadu_si128(at + quad), below);
-      mask |= static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(greater))) << (4 * quad);
-    }
+    auto quad = [&](int i) {
+      const __m128i greater = _mm_cmpgt_epi32(_mm_loadu_si128(at + i), below);
+      return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(greater))) << (4 * i);
+    };
+    mask = quad(0) | quad(1) | quad(2) | quad(3);
 #else
     for (unsigned i = 0; i < kFanOut; ++i) mask |= static_cast<unsigned>(group[i] >= value) << i;
 #endif

@@ -64,7 +64,7 @@ void* Heap::Alloc(std::size_t size, unsigned flags) {
     const std::size_t word = m_fit.FindFirst(static_cast<std::uint32_t>(need));
     if (word != MaxTree::kNone) {
       for (std::uint64_t bits = m_freeIndex.Word(word); bits != 0; bits &= bits - 1) {
-        MemoryBlock* block = BlockOfGranule(word * 64 + static_cast<std::size_t>(__builtin_ctzll(bits)));
+        MemoryBlock* block = BlockOfGranule(word * FreeIndex::kWordBits + static_cast<std::size_t>(__builtin_ctzll(bits)));
         if (SizeOf(block) >= need) {
           found = block;
           break;
@@ -100,7 +100,7 @@ void* Heap::Alloc(std::size_t size, unsigned flags) {
       used->m_following = found->m_following | kInUse;
       used->m_preceding = found;
       found->m_following = Address(used);
-      UpdateFit(found);
+      FitLower(found, blockSize);
       SetPrecedingOfFollower(used);
     }
   } else {
@@ -129,7 +129,7 @@ void Heap::Free(void* pointer) {
       UnlinkFree(following);
       preceding->m_following = following->m_following;
     }
-    UpdateFit(preceding);
+    FitRaise(preceding);
     SetPrecedingOfFollower(preceding);
   } else if (followingFree) {
     block->m_following = following->m_following;
@@ -256,7 +256,7 @@ void Heap::LinkFree(MemoryBlock* block, MemoryBlock* prevFree) {
     m_freeHead = block;
   if (nextFree != nullptr) Links(nextFree).m_prevFree = block;
   m_freeIndex.Set(GranuleOf(block));
-  UpdateFit(block);
+  FitRaise(block);
 }
 
 void Heap::UnlinkFree(MemoryBlock* block) {
@@ -267,7 +267,7 @@ void Heap::UnlinkFree(MemoryBlock* block) {
     m_freeHead = links.m_nextFree;
   if (links.m_nextFree != nullptr) Links(links.m_nextFree).m_prevFree = links.m_prevFree;
   m_freeIndex.Clear(GranuleOf(block));
-  UpdateFit(block);
+  FitLower(block, SizeOf(block));
 }
 
 void Heap::ReplaceFree(MemoryBlock* oldBlock, MemoryBlock* newBlock) {
@@ -280,15 +280,26 @@ void Heap::ReplaceFree(MemoryBlock* oldBlock, MemoryBlock* newBlock) {
   if (links.m_nextFree != nullptr) Links(links.m_nextFree).m_prevFree = newBlock;
   m_freeIndex.Clear(GranuleOf(oldBlock));
   m_freeIndex.Set(GranuleOf(newBlock));
-  UpdateFit(oldBlock);
-  if (GranuleOf(newBlock) / 64 != GranuleOf(oldBlock) / 64) UpdateFit(newBlock);
+  FitLower(oldBlock, SizeOf(oldBlock));
+  FitRaise(newBlock);
+}
+
+void Heap::FitRaise(const MemoryBlock* block) {
+  const std::size_t word = GranuleOf(block) / FreeIndex::kWordBits;
+  const auto size = static_cast<std::uint32_t>(SizeOf(block));
+  if (size > m_fit.Leaf(word)) m_fit.Set(word, size);
+}
+
+// Only the loss of a word's largest free block needs the word counted again.
+void Heap::FitLower(const MemoryBlock* block, std::size_t oldSize) {
+  if (oldSize >= m_fit.Leaf(GranuleOf(block) / FreeIndex::kWordBits)) UpdateFit(block);
 }
 
 void Heap::UpdateFit(const MemoryBlock* block) {
-  const std::size_t word = GranuleOf(block) / 64;
+  const std::size_t word = GranuleOf(block) / FreeIndex::kWordBits;
   std::size_t largest = 0;
   for (std::uint64_t bits = m_freeIndex.Word(word); bits != 0; bits &= bits - 1) {
-    const std::size_t size = SizeOf(BlockOfGranule(word * 64 + static_cast<std::size_t>(__builtin_ctzll(bits))));
+    const std::size_t size = SizeOf(BlockOfGranule(word * FreeIndex::kWordBits + static_cast<std::size_t>(__builtin_ctzll(bits))));
     if (size > largest) largest = size;
   }
   m_fit.Set(word, static_cast<std::uint32_t>(largest));

@@ -97,6 +97,8 @@ class Heap {
   void UnlinkFree(MemoryBlock* block);
   void ReplaceFree(MemoryBlock* oldBlock, MemoryBlock* newBlock);
   void SetPrecedingOfFollower(MemoryBlock* block);
+  void FitRaise(const MemoryBlock* block);
+  void FitLower(const MemoryBlock* block, std::size_t oldSize);
   void UpdateFit(const MemoryBlock* block);
   [[noreturn]] void ReportInvalidFree(const void* pointer) const;
 
