@@ -208,6 +208,22 @@ TEST_F(SoundPoolTest, StopDuringAFadeInDoesNotRiseAgain) {
   EXPECT_FALSE(Node(0).m_file);
 }
 
+TEST_F(SoundPoolTest, FadeWithoutAStepEndsAtOnceSoALaterStopLands) {
+  FillPool({1});
+  // A resume with fade on a node that never faded has no step to rise by.
+  Sound::getMixer()->SetVolumePan(Node(0).m_pSample, 0.3f, 0.5f);
+  ASSERT_EQ(m_handles[0]->Resume(1), Sound::kCheck_Done);
+  ASSERT_EQ(Node(0).m_fadeStep, 0.0f);
+  Frame();  // the resume
+  Frame();  // the fade: straight to the node volume
+  EXPECT_EQ(SampleVolume(0), 1.0f);
+  Frame();
+  EXPECT_EQ(Node(0).m_flags, 0);
+  m_handles[0]->Stop(0);
+  Frame();
+  EXPECT_FALSE(Node(0).m_file);
+}
+
 TEST_F(SoundPoolTest, AllSoundsOperationsSkipNodesWithoutFile) {
   StartLayer(3);
   Sound::StopAll(5);
