@@ -152,6 +152,8 @@ bool CreateMainWindow(int clientWidth, int clientHeight, const char* utf8Title, 
 }
 
 void ShowMainWindow() {
+  // The game thread may be making its renderer on the window right now.
+  std::lock_guard<std::recursive_mutex> frame(s_frameMutex);
   if (s_window) SDL_ShowWindow(s_window.get());
 }
 
