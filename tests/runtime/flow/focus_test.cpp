@@ -8,6 +8,8 @@
 #include "runtime/flow/flow_fixture.h"
 #include "runtime/input/fake_backend.h"
 #include "runtime/input/input.h"
+#include "runtime/sound/sound.h"
+#include "runtime/sound/sound_file.h"
 
 namespace FlowTest {
 namespace {
@@ -73,12 +75,30 @@ INSTANTIATE_TEST_SUITE_P(
                       FocusCase{"CtrlAfterEscapeReleased", {{kEscape}, {kLeftCtrl}}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FlowFixture, RegainingTheFocusResumesTheStates) {
+// Losing the focus pauses every sound once, regaining it resumes them once.
+TEST_F(FlowFixture, FocusChangesPauseAndResumeAllSounds) {
+  Sound::InitParams params;
+  params.openDevice = false;
+  params.settingsPath = "/nonexistent/vantorpc.ini";
+  Sound::Init(params);
+  Sound::SoundPoolNode& node = Sound::getPool()->Node(0);
+  node.m_file = Sound::MemorySoundFile::Make("tone.ogg", std::make_shared<std::vector<std::uint8_t>>(4, 0));
   StartWith(3);
+  EXPECT_EQ(node.m_flags, 0);
+
   g_appActive = 0;
   EXPECT_EQ(Frame(), Events{});
+  EXPECT_NE(node.m_flags & Sound::kNodeFlag_Pause, 0);
+  node.m_flags = 0;
+  EXPECT_EQ(Frame(), Events{});
+  EXPECT_EQ(node.m_flags, 0) << "paused again while still inactive";
+
   g_appActive = 1;
   EXPECT_EQ(Frame(), (Events{"update 3"}));
+  EXPECT_NE(node.m_flags & Sound::kNodeFlag_Resume, 0);
+  node.ClearMarks();
+  node.m_file.reset();
+  Sound::Shutdown();
 }
 
 }  // namespace
