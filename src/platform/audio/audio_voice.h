@@ -1,6 +1,8 @@
-// Inside of the mixer: one sample voice. Fields are guarded by the mixer's lock.
+// Inside of the mixer: one sample voice. Fields are guarded by the mixer's lock;
+// the status is also read without it, as the pool asks for it every frame.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -12,7 +14,7 @@ namespace Platform {
 struct AudioVoice {
   bool allocated = false;
   bool extra = false;
-  SampleStatus status = SampleStatus::kDone;
+  std::atomic<SampleStatus> status{SampleStatus::kDone};
   float volume = 1.0f;
   float pan = 0.5f;
   int loopCount = 1;  // 0 forever
@@ -36,6 +38,21 @@ struct AudioVoice {
   double phase = 0.0;
   float current[2] = {0, 0};
   float next[2] = {0, 0};
+
+  // Back to a free voice; the decoder is handed out so it can be freed outside the lock.
+  std::unique_ptr<VorbisStream> Reset() {
+    std::unique_ptr<VorbisStream> old = std::move(stream);
+    allocated = false;
+    status = SampleStatus::kDone;
+    volume = 1.0f;
+    pan = 0.5f;
+    loopCount = 1;
+    rewindPending = false;
+    rate = 0;
+    lengthMs = 0;
+    ResetPlayback();
+    return old;
+  }
 
   void ResetPlayback() {
     position = 0;

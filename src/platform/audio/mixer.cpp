@@ -159,10 +159,7 @@ void Mixer::ReleaseSample(SampleHandle sample) {
   {
     std::lock_guard<std::mutex> lock(m_lock);
     Assert(sample->allocated, "Mixer: release of a free sample");
-    old = std::move(sample->stream);
-    const bool extra = sample->extra;
-    *sample = AudioVoice{};
-    sample->extra = extra;
+    old = sample->Reset();
   }
   // The decoder is freed outside the lock, so the mixer never waits on it.
 }
@@ -224,10 +221,7 @@ void Mixer::GetVolumePan(SampleHandle sample, float* volume, float* pan) const {
   if (pan != nullptr) *pan = sample->pan;
 }
 
-SampleStatus Mixer::Status(SampleHandle sample) const {
-  std::lock_guard<std::mutex> lock(m_lock);
-  return sample->status;
-}
+SampleStatus Mixer::Status(SampleHandle sample) const { return sample->status.load(std::memory_order_acquire); }
 
 int Mixer::LengthMs(SampleHandle sample) const {
   std::lock_guard<std::mutex> lock(m_lock);

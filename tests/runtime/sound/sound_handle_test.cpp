@@ -165,12 +165,14 @@ TEST_F(SoundHandleTest, VolumeAndPanReachTheOutput) {
 
 TEST(SoundHandleDeath, PlayWithoutThePoolIsFatal) {
   Handle h(Sound::MemorySoundFile::Make("x.ogg", SoundTest::ToneBytes(0.25f)));
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_DEATH(h.Play(1, 0), "Assert\\( Sound::getPool\\(\\) \\)");
 }
 
 TEST_F(SoundHandleTest, FileThatIsNoVorbisIsFatalAndNamed) {
   auto junk = std::make_shared<const std::vector<std::uint8_t>>(64, 0x11);
   Handle h(Sound::MemorySoundFile::Make("broken_effect.ogg", junk));
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_DEATH(h.Play(1, 0), "broken_effect\\.ogg: not an Ogg Vorbis sound");
 }
 

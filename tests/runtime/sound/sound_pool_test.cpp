@@ -44,6 +44,7 @@ TEST_F(SoundPoolTest, TakesUpTo128SamplesAndStopsAtTheMixersLimit) {
 
 TEST(SoundPoolDeath, NoSampleAtAllIsFatal) {
   Platform::Mixer mixer(0);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_DEATH(Sound::SoundPool pool(mixer), "Assert\\( m_nodes\\[0\\]\\.m_pSample \\)");
 }
 
