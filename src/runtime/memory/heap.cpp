@@ -12,6 +12,8 @@ constexpr const char* kNoModule = "<Use MEMDEBUG>";
 constexpr const char* kDashes = "----------------------------------------------------------------------";
 static_assert(std::string_view(kDashes).size() == 70);
 
+constexpr int kDirectLooks = 2;
+
 constexpr std::size_t RoundUp(std::size_t value, std::size_t to) { return (value + to - 1) / to * to; }
 
 // The module name as the reports print it: the part after the last slash.
@@ -60,8 +62,17 @@ void* Heap::Alloc(std::size_t size, unsigned flags) {
 
   MemoryBlock* found = nullptr;
   if ((flags & kAllocTopDown) == 0) {
-    // The lowest free block that fits, as a walk of the free list finds it.
-    const std::size_t word = m_fit.FindFirst(static_cast<std::uint32_t>(need));
+    // The lowest free block that fits, as a walk of the free list finds it: the
+    // first few entries directly (they usually serve small blocks), then the tree.
+    int looked = 0;
+    for (MemoryBlock* block = m_freeHead; block != nullptr && looked < kDirectLooks;
+         block = Links(block).m_nextFree, ++looked) {
+      if (SizeOf(block) >= need) {
+        found = block;
+        break;
+      }
+    }
+    const std::size_t word = found != nullptr ? MaxTree::kNone : m_fit.FindFirst(static_cast<std::uint32_t>(need));
     if (word != MaxTree::kNone) {
       for (std::uint64_t bits = m_freeIndex.Word(word); bits != 0; bits &= bits - 1) {
         MemoryBlock* block = BlockOfGranule(word * FreeIndex::kWordBits + static_cast<std::size_t>(__builtin_ctzll(bits)));

@@ -124,6 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{"TopDownFreeOfLastBlock", 1024, "t a0:0 a1:0 f0", "F896 U64 F64"},
         SequenceCase{"TopDownTakesHighestHoleThatFits", 1024, "a0:0 a1:0 a2:0 a3:0 a4:700 f0 f2 t a5:0",
                      "F64 U64 U64 U64 U768"},
+        SequenceCase{"TopDownInAnArenaOfWholeIndexWords", 2048, "t a0:0 a1:0 f0", "F1920 U64 F64"},
         SequenceCase{"TopDownThenBottomUp", 1024, "t a0:0 a1:0 f0 b a2:0", "U64 F832 U64 F64"}),
     [](const testing::TestParamInfo<SequenceCase>& info) { return std::string(info.param.name); });
 
