@@ -51,6 +51,7 @@ void MaxTree::Reset(std::size_t leaves) {
   std::uint32_t* at = m_values;
   for (int level = 0; level < m_levels; ++level) {
     m_level[level] = at;
+    m_groups[level] = groups[level];
     at += groups[level] * kFanOut;
   }
 }

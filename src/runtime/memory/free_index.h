@@ -124,6 +124,27 @@ class MaxTree {
     return group;
   }
 
+  // The same, looking only from leaf first on: climbs from there, so an answer
+  // near it costs a level or two instead of the whole height.
+  std::size_t FindFirstFrom(std::size_t leaf, std::uint32_t value) const {
+    std::size_t entry = leaf;
+    int level = 0;
+    for (;; ++level) {
+      if (level == m_levels) return kNone;
+      const std::size_t group = entry / kFanOut;
+      const unsigned skip = static_cast<unsigned>(entry % kFanOut);
+      const unsigned child = FirstAtLeast(m_level[level] + group * kFanOut, value, skip);
+      if (child != kFanOut) {
+        entry = group * kFanOut + child;
+        break;
+      }
+      entry = group + 1;
+      if (level + 1 < m_levels && entry % kFanOut == 0 && entry / kFanOut >= GroupsAt(level + 1)) return kNone;
+    }
+    for (--level; level >= 0; --level) entry = entry * kFanOut + FirstAtLeast(m_level[level] + entry * kFanOut, value);
+    return entry;
+  }
+
   std::uint32_t Leaf(std::size_t leaf) const { return m_level[0][leaf]; }
 
  private:
@@ -148,8 +169,10 @@ class MaxTree {
 #endif
   }
 
-  // The first entry of the group at least value, or kFanOut.
-  static unsigned FirstAtLeast(const std::uint32_t* group, std::uint32_t value) {
+  std::size_t GroupsAt(int level) const { return m_groups[level]; }
+
+  // The first entry of the group at least value, from entry skip on, or kFanOut.
+  static unsigned FirstAtLeast(const std::uint32_t* group, std::uint32_t value, unsigned skip = 0) {
     unsigned mask = 0;
 #if defined(__SSE2__)
     const __m128i below = _mm_set1_epi32(static_cast<int>(value - 1));
@@ -162,9 +185,11 @@ class MaxTree {
 #else
     for (unsigned i = 0; i < kFanOut; ++i) mask |= static_cast<unsigned>(group[i] >= value) << i;
 #endif
+    mask &= ~0u << skip;
     return mask == 0 ? kFanOut : static_cast<unsigned>(__builtin_ctz(mask));
   }
 
+  std::size_t m_groups[kMaxLevels] = {};
   std::uint32_t* m_values = nullptr;        // one calloc'd buffer, every level padded to kFanOut
   std::uint32_t* m_level[kMaxLevels] = {};  // m_level[0] holds the leaves
   int m_levels = 0;

@@ -72,7 +72,11 @@ void* Heap::Alloc(std::size_t size, unsigned flags) {
         break;
       }
     }
-    const std::size_t word = found != nullptr ? MaxTree::kNone : m_fit.FindFirst(static_cast<std::uint32_t>(need));
+    // Nothing is free below the head: the tree is searched up from there.
+    const std::size_t word = found != nullptr || m_freeHead == nullptr
+                                 ? MaxTree::kNone
+                                 : m_fit.FindFirstFrom(GranuleOf(m_freeHead) / FreeIndex::kWordBits,
+                                                       static_cast<std::uint32_t>(need));
     if (word != MaxTree::kNone) {
       for (std::uint64_t bits = m_freeIndex.Word(word); bits != 0; bits &= bits - 1) {
         MemoryBlock* block = BlockOfGranule(word * FreeIndex::kWordBits + static_cast<std::size_t>(__builtin_ctzll(bits)));

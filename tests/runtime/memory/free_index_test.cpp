@@ -60,11 +60,19 @@ TEST_P(FreeIndexSized, MaxTreeFindsTheFirstLeafThatHoldsAValue) {
           break;
         }
       ASSERT_EQ(tree.FindFirst(wanted), expected) << "step " << step << " wanted " << wanted;
+      const std::size_t from = random() % leaves;
+      std::size_t expectedFrom = MaxTree::kNone;
+      for (std::size_t i = from; i < leaves; ++i)
+        if (model[i] >= wanted) {
+          expectedFrom = i;
+          break;
+        }
+      ASSERT_EQ(tree.FindFirstFrom(from, wanted), expectedFrom) << "step " << step << " from " << from;
     }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, FreeIndexSized, testing::Values(1u, 50u, 64u, 1000u, 5000u, 70000u),
+INSTANTIATE_TEST_SUITE_P(Sizes, FreeIndexSized, testing::Values(1u, 16u, 50u, 64u, 256u, 1000u, 4096u, 5000u, 70000u),
                          [](const testing::TestParamInfo<std::size_t>& info) {
                            return "Of" + std::to_string(info.param);
                          });
