@@ -6,6 +6,7 @@
 #include "runtime/base/assert.h"
 #include "runtime/files/file_manager.h"
 #include "runtime/flow/transition_fade.h"
+#include "runtime/gamesound/game_sound.h"
 #include "runtime/input/input.h"
 #include "runtime/memory/memory.h"
 #include "runtime/sound/sound.h"
@@ -150,7 +151,7 @@ void BuildRequestedState(std::uint32_t number) {
   if (old != nullptr) {
     delete old;
     FileManager::Flush();
-    // The game sound's preload list is renewed here (a new list of 50).
+    GameSound::ResetPreloadList();
   }
   SetAllocateFromBottom(true);
   s_fadeUpdatesPerFrame = 1;
@@ -200,7 +201,7 @@ void UpdateGameFlow() {
   if (s_deferredPending != 0) {
     s_deferredPending = 0;
     ActivateTopState();
-    // GameSound::UpdateEffects() runs here.
+    GameSound::UpdateEffects();
     StartScreenFade(kFadeFromBlack);
   } else {
     s_busy = 0;

@@ -13,6 +13,7 @@
 #include "runtime/app/app_flags.h"
 #include "runtime/flow/game_flow.h"
 #include "runtime/flow/transition_fade.h"
+#include "runtime/gamesound/game_sound.h"
 
 namespace FlowTest {
 
@@ -56,6 +57,8 @@ class FlowFixture : public ::testing::Test {
   void SetUp() override {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     Game::ResetGameFlowForTest();
+    // Every build renews the sound preload list; start each test without one.
+    GameSound::Shutdown();
     Log().clear();
     OnUpdate().clear();
     OnConstruct().clear();
@@ -66,6 +69,7 @@ class FlowFixture : public ::testing::Test {
   }
   void TearDown() override {
     Game::ResetGameFlowForTest();
+    GameSound::Shutdown();
     g_pScreenFade = nullptr;
     g_appActive = 1;
     OnUpdate().clear();

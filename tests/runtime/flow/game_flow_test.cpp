@@ -291,6 +291,15 @@ TEST_F(FlowFlushTest, FirstBuildFlushesNothingLaterBuildsFlushUnreferencedFiles)
   EXPECT_FALSE(Held());
 }
 
+TEST_F(FlowFlushTest, TheSoundPreloadListIsRenewedOnlyAfterAnOldState) {
+  ASSERT_EQ(GameSound::GetPreloadList(), nullptr);  // the game sound has not started
+  StartWith(2);
+  EXPECT_EQ(GameSound::GetPreloadList(), nullptr);
+  RequestFlowChange(kFlowReplace, false, 3);
+  Frame();
+  EXPECT_NE(GameSound::GetPreloadList(), nullptr);
+}
+
 TEST_F(FlowFlushTest, FilesStillReferencedSurviveTheChange) {
   StartWith(2);
   FileRef ref = FileManager::MakeRef(kName);
