@@ -8,12 +8,17 @@
 #include <string>
 #include <thread>
 
+#include "platform/input/input_hub.h"
+#include "platform/input/sdl_input.h"
+#include "platform/storage/save_file_storage.h"
 #include "platform/window/window.h"
+#include "platform/window/window_sdl.h"
 #include "runtime/app/app_flags.h"
 #include "runtime/app/game_main.h"
 #include "runtime/app/window_title.h"
 #include "runtime/render/renderer.h"
 #include "runtime/render/screen_size.h"
+#include "runtime/sound/sound.h"
 
 namespace {
 
@@ -32,11 +37,11 @@ bool EnvIs(const char* name, const char* value) {
 
 void OnActivate(bool active) {
   if (active) {
-    // Sound: reacquire the output device.
+    Sound::ReacquireDevice();
     g_appActive = 1;
     RequestDisplayMode(false);
   } else {
-    // Sound: release the output device.
+    Sound::ReleaseDevice();
     g_appActive = 0;
     RequestDisplayMode(true);
   }
@@ -108,6 +113,12 @@ int main() {
     return EXIT_FAILURE;
   }
 
+  if (!Platform::InitInputDevices()) std::fprintf(stderr, "Velora9: game controllers are not available\n");
+  Platform::AttachInputWindow(Platform::MainSdlWindow());
+  const int inputListener = Platform::AddEventListener(&Platform::HandleInputEvent);
+  Platform::SaveFileStorage saveFile;
+  SetGamePlatform({&Platform::GetInputHub(), &saveFile});
+
   std::thread game(GameThreadProc);
   Platform::ShowMainWindow();
 
@@ -122,6 +133,8 @@ int main() {
 
   // The game thread finishes its frame and shuts its services down.
   game.join();
+  Platform::RemoveEventListener(inputListener);
+  Platform::ShutdownInputDevices();
   if (modeSwitchSelfTest) std::fprintf(stderr, "Velora9: display-mode switches: %d\n", selfTest.switchesSeen);
   Platform::DestroyMainWindow();
   Platform::ShutdownVideo();

@@ -1,7 +1,18 @@
 #include "runtime/app/game_main.h"
 
 
+#include <ctime>
+
 #include "runtime/app/app_flags.h"
+#include "runtime/base/assert.h"
+#include "runtime/base/random.h"
+#include "runtime/files/file_manager.h"
+#include "runtime/input/input.h"
+#include "runtime/input/mouse.h"
+#include "runtime/memory/memory.h"
+#include "runtime/save/eeprom_data.h"
+#include "runtime/save/save_data.h"
+#include "runtime/sound/sound.h"
 #include "runtime/flow/game_flow.h"
 #include "runtime/flow/states/game_state_factory.h"
 #include "runtime/flow/transition_fade.h"
@@ -11,6 +22,7 @@
 namespace {
 
 StepObserver s_observer = nullptr;
+GamePlatform s_platform;
 
 void Step(const char* name) {
   if (s_observer != nullptr) s_observer(name);
@@ -25,6 +37,8 @@ void PlatformShutdownHook() {}
 
 void SetStepObserver(StepObserver observer) { s_observer = observer; }
 
+void SetGamePlatform(const GamePlatform& platform) { s_platform = platform; }
+
 void InitGame() {
   Step("CreateScreenFade");
   if (g_pScreenFade == nullptr) g_pScreenFade = new WiiTransitionFade;
@@ -36,7 +50,10 @@ void InitGame() {
   Step("Language");
   // language value -> g_languageIndex, g_voiceBlockStart, g_languageKey
   Step("SavedProgress");
-  // first state := EepromData start-up
+  if (s_platform.saveStorage != nullptr) SaveData::SetStorage(s_platform.saveStorage);
+  EepromData::SetCurrentStateQuery([] { return static_cast<int>(GetCurrentStateNumber()); });
+  const int firstState = EepromData::Init();
+  (void)firstState;
   Step("FirstState");
   // RequestFlowChange(kFlowReset, false, first state): made once the first state's class exists.
   Step("GameSoundInit");
@@ -48,9 +65,9 @@ void RunMainLoop() {
     Step("FontBeginFrame");
     FontManagerBeginFrame();
     Step("FilePump");
-    // FileManager::Pump();
+    FileManager::Pump();
     Step("InputUpdate");
-    // Input::Update();
+    Input::Update();
     {
       Renderer::FrameScope frame;
       Step("CheckDevice");
@@ -60,7 +77,7 @@ void RunMainLoop() {
       Step("UpdateGameFlow");
       UpdateGameFlow();
       Step("SoundUpdate");
-      // Sound::Update();
+      Sound::Update();
       Step("EndFrame");
       Renderer::EndFrame();
       Step("PresentAndClear");
@@ -77,17 +94,23 @@ void RunMainLoop() {
 
 int RunGameMain() {
   Step("MemoryInit");
-  // the 256 MiB arena and the allocator
+  // The arena lives as long as the process: a second run in one process keeps it.
+  static bool s_memoryStarted = false;
+  if (!s_memoryStarted) InitMemory();
+  s_memoryStarted = true;
   Step("FileManagerInit");
-  // FileManager::Init();
+  FileManager::Init();
+  SetThrottleWaitHook(&FileManager::WhileWaiting);
   Step("InputInit");
-  // Input::Init();
+  Assert(s_platform.input != nullptr, "no input devices were handed to the game thread");
+  Input::Init(*s_platform.input);
+  Input::Mouse::SetScreenSizeQuery(&GetLogicalScreenWidth, &GetLogicalScreenHeight);
   Step("SoundInit");
-  // Sound::Init();
+  Sound::Init();
   Step("FontManagerInit");
   // FontManager::Init();
   Step("SeedRandom");
-  // srand(time(NULL)) with the game's own generator
+  SeedRandom(static_cast<std::uint32_t>(std::time(nullptr)));
   try {
     Step("RendererInit");
     Renderer::Init();
@@ -95,11 +118,11 @@ int RunGameMain() {
     Step("FontManagerShutdown");
     // FontManager::Shutdown();
     Step("SoundShutdown");
-    // Sound::Shutdown();
+    Sound::Shutdown();
     Step("InputShutdown");
-    // Input::Shutdown();
+    Input::Shutdown();
     Step("FileManagerShutdown");
-    // FileManager::Shutdown();
+    FileManager::Shutdown();
     return kRendererFailedCode;
   }
   Step("InitGame");
@@ -112,10 +135,10 @@ int RunGameMain() {
   Step("FontManagerShutdown");
   // FontManager::Shutdown();
   Step("SoundShutdown");
-  // Sound::Shutdown();
+  Sound::Shutdown();
   Step("InputShutdown");
-  // Input::Shutdown();
+  Input::Shutdown();
   Step("FileManagerShutdown");
-  // FileManager::Shutdown();
+  FileManager::Shutdown();
   return 0;
 }

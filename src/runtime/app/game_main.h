@@ -8,6 +8,19 @@
 // with it (its low byte, 173, is what the shell sees).
 inline constexpr int kRendererFailedCode = 0xDEAD;
 
+namespace Input {
+class Backend;
+}
+class SaveStorage;
+
+// What the platform layer hands the game thread before it starts: the devices the
+// game reads input from and the file its progress is saved in.
+struct GamePlatform {
+  Input::Backend* input = nullptr;
+  SaveStorage* saveStorage = nullptr;
+};
+void SetGamePlatform(const GamePlatform& platform);
+
 int RunGameMain();
 void InitGame();
 void RunMainLoop();

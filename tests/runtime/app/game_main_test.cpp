@@ -9,6 +9,10 @@
 #include "runtime/render/fake_graphics_device.h"
 #include "runtime/render/frame_throttle.h"
 #include "runtime/render/renderer.h"
+#include "runtime/input/fake_backend.h"
+#include "runtime/save/memory_save_storage.h"
+
+#include <cstdlib>
 
 namespace {
 
@@ -39,7 +43,12 @@ std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> pa
 
 class GameMainTest : public ::testing::Test {
  protected:
+  InputTest::FakeBackend m_input;
+  MemorySaveStorage m_save;
+
   void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SetGamePlatform({&m_input, &m_save});
     s_steps.clear();
     g_quitRequested = 0;
     g_appActive = 1;

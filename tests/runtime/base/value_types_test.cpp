@@ -64,3 +64,26 @@ TEST(Matrices, ProductsAndExpansion) {
 }
 
 }  // namespace
+
+#include "runtime/base/random.h"
+
+namespace {
+
+TEST(Random, SameSeedSameNumbersInTheFifteenBitRange) {
+  SeedRandom(1);
+  // The first numbers of the classic generator from seed 1.
+  EXPECT_EQ(Random(), 41);
+  EXPECT_EQ(Random(), 18467);
+  EXPECT_EQ(Random(), 6334);
+  SeedRandom(12345);
+  int first[16];
+  for (int& v : first) {
+    v = Random();
+    EXPECT_GE(v, 0);
+    EXPECT_LE(v, kRandMax);
+  }
+  SeedRandom(12345);
+  for (int v : first) EXPECT_EQ(Random(), v);
+}
+
+}  // namespace
