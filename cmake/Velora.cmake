@@ -110,14 +110,14 @@ function(velora_bench name)
 endfunction()
 
 # velora_fuzz(NAME SOURCES ... [DEPS ...]): a libFuzzer target, built only with VELORA_FUZZ.
-# scripts/test runs every program in <build>/fuzz for a short while.
+# scripts/test runs every program in <build>/fuzzers for a short while.
 function(velora_fuzz name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   if(NOT VELORA_FUZZ)
     return()
   endif()
   add_executable(${name} ${ARG_SOURCES})
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/fuzz")
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/fuzzers")
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
