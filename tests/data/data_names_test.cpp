@@ -15,10 +15,6 @@ namespace fs = std::filesystem;
 // Names the game's code will use whose library has not got its provider yet;
 // each moves into that library's name function when it arrives.
 constexpr const char* kNamesAwaitingTheirLibrary[] = {
-    // fonts
-    "consolas.ttf", "CCDigitalDeliveryBold.ttf",
-    // text tables
-    "dialogs.loctext", "menutext.loctext", "MenuCredits.loctext",
     // videos between chapters and their sound tracks
     "cs1.ogv", "cs2.ogv", "cs3.ogv", "cs5.ogv", "cs6.ogv", "cs7.ogv", "cs8.ogv", "cs9.ogv", "cs10.ogv", "cs11.ogv",
     "cs12.ogv", "cs13.ogv", "cs14.ogv", "cs5.ogg", "cs7.ogg", "cs10.ogg", "cs12.ogg",
