@@ -7,6 +7,7 @@
 #include "runtime/base/assert.h"
 #include "runtime/base/random.h"
 #include "runtime/files/file_manager.h"
+#include "runtime/gamesound/game_sound.h"
 #include "runtime/input/input.h"
 #include "runtime/input/mouse.h"
 #include "runtime/memory/memory.h"
@@ -57,7 +58,7 @@ void InitGame() {
   Step("FirstState");
   // RequestFlowChange(kFlowReset, false, first state): made once the first state's class exists.
   Step("GameSoundInit");
-  // GameSound::Init();
+  GameSound::Init();
 }
 
 void RunMainLoop() {
