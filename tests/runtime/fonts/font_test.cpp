@@ -1,0 +1,242 @@
+// Fonts of the sample data set drawn on SDL's software renderer and compared with
+// the PNG images in golden/. VELORA_REGENERATE_GOLDEN=1 writes them anew; on a
+// mismatch the actual frame is written next to the expected one.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "platform/render/graphics_device.h"
+#include "runtime/app/app_flags.h"
+#include "runtime/files/file_manager.h"
+#include "runtime/fonts/cached_font.h"
+#include "runtime/fonts/data_files.h"
+#include "runtime/fonts/font_manager.h"
+#include "runtime/memory/memory.h"
+#include "runtime/render/png_image.h"
+#include "runtime/render/renderer.h"
+#include "runtime/text/text_layout.h"
+#include "runtime/text/utf8.h"
+#include "support/death.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 96;
+constexpr int kHeight = 32;
+constexpr int kChannelTolerance = 3;
+constexpr int kDialogueHeight = 20;
+
+std::unique_ptr<Platform::GraphicsDevice> SmallHeadless(int, int, std::string& error) {
+  return Platform::CreateHeadlessGraphicsDevice(kWidth, kHeight, error);
+}
+bool SmallDesktop(int& w, int& h) {
+  w = 640;
+  h = 480;
+  return true;
+}
+
+// The game thread's allocator, so FreeType's memory comes from the arena.
+void EnsureMemory() {
+  static bool s_ready = false;
+  if (!s_ready) InitMemory();
+  s_ready = true;
+}
+
+// The sample fonts and a file that is not a font, in a folder of the test's own.
+class FontTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EnsureMemory();
+    const char* inherited = std::getenv(kFolderVariable);
+    if (!GTEST_FLAG_GET(internal_run_death_test).empty() && inherited) {
+      m_folder = inherited;
+    } else {
+      std::string pattern = (fs::temp_directory_path() / "velora-fonts-XXXXXX").string();
+      ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+      m_folder = pattern;
+      setenv(kFolderVariable, pattern.c_str(), 1);
+      for (const char* name : {"consolas.ttf", "ccdigitaldeliverybold.ttf"})
+        fs::copy_file(fs::path(VELORA_TEST_DATA_DIR) / name, m_folder / name);
+      std::ofstream(m_folder / "broken.ttf") << "not a font at all";
+    }
+    FileManager::SetDataFolder(m_folder.string());
+    FileManager::Init();
+    FontManager::Init();
+  }
+  void TearDown() override {
+    FontManager::Shutdown();
+    FileManager::Shutdown();
+    if (GTEST_FLAG_GET(internal_run_death_test).empty()) fs::remove_all(m_folder);
+  }
+
+  static constexpr const char* kFolderVariable = "VELORA_FONTS_TEST_FOLDER";
+  fs::path m_folder;
+};
+
+TEST_F(FontTest, LibraryAllocatesFromTheProgramsHeapAndGivesItAllBack) {
+  FontManager::Shutdown();
+  const std::size_t before = Memory::MainHeap().GetStats().usedBytes;
+  FontManager::Init();
+  ASSERT_TRUE(FontManager::IsInitialised());
+  EXPECT_TRUE(Memory::InArena(FontManager::GetLibrary()));
+  {
+    CachedFont font(Fonts::kConsolas, kDialogueHeight);
+    EXPECT_GT(Memory::MainHeap().GetStats().usedBytes, before);
+    EXPECT_GT(font.GetWidth("abc"), 0.0f);
+  }
+  FontManager::Shutdown();
+  EXPECT_EQ(Memory::MainHeap().GetStats().usedBytes, before);
+  FontManager::Init();
+}
+
+TEST_F(FontTest, SecondManagerIsFatal) {
+  EXPECT_DEATH({ FontManager second; }, TestSupport::Literal("s_singleton == 0"));
+}
+
+TEST_F(FontTest, BrokenFontIsFatalWithItsName) {
+  EXPECT_DEATH(CachedFont("broken.ttf", kDialogueHeight),
+               TestSupport::Literal("Font: Loading \"broken.ttf\" unsuccessful : face error"));
+}
+
+TEST_F(FontTest, MeasuresWithTheFontsAdvances) {
+  CachedFont mono(Fonts::kConsolas, kDialogueHeight);
+  const float cell = mono.GetCharWidth('a');
+  EXPECT_GT(cell, 5.0f);
+  EXPECT_FLOAT_EQ(mono.GetWidth("abcde"), 5 * cell);
+  EXPECT_FLOAT_EQ(mono.GetWidth(""), 0.0f);
+  EXPECT_GE(mono.GetHeight(), static_cast<float>(kDialogueHeight));
+
+  CachedFont bold(Fonts::kDigitalDeliveryBold, kDialogueHeight);
+  EXPECT_LT(bold.GetWidth("i"), bold.GetWidth("W"));
+  // A byte above 0x7F is no Latin-1 letter: it measures as the missing glyph.
+  EXPECT_FLOAT_EQ(bold.GetWidth("\xe9"), bold.GetCharWidth(0xFFFFFFFFu));
+  EXPECT_NE(bold.GetGlyphIndex(0xE9), 0u);
+  // The layout's measure is the sum of whole-pixel character widths.
+  const char* text = "W\xc3\xa9i";
+  const std::uint32_t expected = static_cast<std::uint32_t>(bold.GetCharWidth('W')) +
+                                 static_cast<std::uint32_t>(bold.GetCharWidth(0xE9)) +
+                                 static_cast<std::uint32_t>(bold.GetCharWidth('i'));
+  EXPECT_EQ(MeasureTextWidth(text, kUnlimited, bold, nullptr), expected);
+}
+
+TEST_F(FontTest, WrapsASampleLineAtTheBoxWidth) {
+  CachedFont mono(Fonts::kConsolas, kDialogueHeight);
+  const std::uint32_t cell = static_cast<std::uint32_t>(mono.GetCharWidth('a'));
+  TextLine lines[4];
+  const WrapResult r = WrapText("Look, a coin!", kUnlimited, mono, cell * 8, lines, 4, nullptr);
+  ASSERT_EQ(r.lines, 2u);
+  EXPECT_EQ(lines[0].count, 7u);  // "Look, a"
+  EXPECT_EQ(lines[1].count, 5u);  // "coin!"
+}
+
+// Drawing tests on a small software-rendered screen, y up from the bottom edge.
+class FontDrawTest : public FontTest {
+ protected:
+  void SetUp() override {
+    FontTest::SetUp();
+    g_appActive = 1;
+    g_deviceReady = 1;
+    Renderer::SetPlatform(&SmallHeadless, &SmallDesktop);
+    Renderer::Init();
+    Renderer::SetClearColor(Color(20, 30, 60, 255), 1.0f);
+    Renderer::CheckDevice();
+    Renderer::PresentAndClear();
+    ASSERT_NE(Renderer::GetDevice(), nullptr);
+    Renderer::BeginFrame();
+    Renderer::SetOrthoProjection(0, kHeight, kWidth, 0, 0, 1);
+  }
+  void TearDown() override {
+    Renderer::Shutdown();
+    FontTest::TearDown();
+  }
+
+  void ExpectFrame(const char* name) {
+    Renderer::EndFrame();
+    TestSupport::Image actual;
+    actual.width = kWidth;
+    actual.height = kHeight;
+    actual.pixels.resize(kWidth * kHeight);
+    ASSERT_TRUE(Renderer::GetDevice()->ReadPixels(actual.pixels.data(), kWidth, kHeight));
+    for (auto& p : actual.pixels) p |= 0xFF000000;
+    const std::string base = std::string(VELORA_TEST_SOURCE_DIR) + "/golden/" + name;
+    const char* regen = std::getenv("VELORA_REGENERATE_GOLDEN");
+    if (regen != nullptr && std::string(regen) == "1") {
+      ASSERT_TRUE(TestSupport::WritePng(base + ".png", actual));
+      GTEST_SKIP() << "regenerated " << base << ".png";
+    }
+    TestSupport::Image expected;
+    std::string error;
+    ASSERT_TRUE(TestSupport::ReadPng(base + ".png", expected, error)) << error;
+    ASSERT_EQ(expected.width, kWidth);
+    ASSERT_EQ(expected.height, kHeight);
+    int worst = 0, bad = 0;
+    for (std::size_t i = 0; i < actual.pixels.size(); ++i) {
+      int diff = 0;
+      for (int shift = 0; shift < 24; shift += 8)
+        diff = std::max(diff, std::abs(int((actual.pixels[i] >> shift) & 0xFF) -
+                                       int((expected.pixels[i] >> shift) & 0xFF)));
+      worst = std::max(worst, diff);
+      if (diff > kChannelTolerance) ++bad;
+    }
+    if (bad != 0) TestSupport::WritePng(base + ".actual.png", actual);
+    EXPECT_EQ(bad, 0) << "worst channel difference " << worst << "; actual frame in " << base << ".actual.png";
+  }
+};
+
+TEST_F(FontDrawTest, AsciiLine) {
+  CachedFont font(Fonts::kConsolas, kDialogueHeight);
+  font.DrawString(Vec2(4, 10), "Hi, cat!", Color::kYellow);
+  ExpectFrame("ascii_line");
+}
+
+TEST_F(FontDrawTest, CodePointLineIgnoresColourAlpha) {
+  // The colour's alpha does not fade the text; the glyph coverage alone does.
+  CachedFont font(Fonts::kDigitalDeliveryBold, kDialogueHeight);
+  const std::uint32_t text[] = {'C', 'a', 'f', 0xE9, ' ', 0x2192};
+  font.DrawString32(Vec2(4, 10), text, 6, Color(255, 128, 128, 40));
+  ExpectFrame("code_point_line");
+}
+
+TEST_F(FontDrawTest, GlyphIsRasterisedOnceThenServedFromTheCache) {
+  CachedFont font(Fonts::kConsolas, kDialogueHeight);
+  EXPECT_FALSE(font.IsGlyphCached(font.GetGlyphIndex('a')));
+  font.DrawString(Vec2(0, 10), "aa a", Color::kWhite);
+  EXPECT_EQ(font.GetRasterizedCount(), 1u);
+  EXPECT_TRUE(font.IsGlyphCached(font.GetGlyphIndex('a')));
+  // The space advances the pen but has no pixels to cache.
+  EXPECT_FALSE(font.IsGlyphCached(font.GetGlyphIndex(' ')));
+  font.DrawString(Vec2(0, 20), "a a", Color::kWhite);
+  EXPECT_EQ(font.GetRasterizedCount(), 1u);
+  font.DrawString(Vec2(0, 20), "ab", Color::kWhite);
+  EXPECT_EQ(font.GetRasterizedCount(), 2u);
+}
+
+TEST_F(FontDrawTest, HighBytesDrawTheMissingGlyphAndCodePointsTheLetter) {
+  CachedFont font(Fonts::kConsolas, kDialogueHeight);
+  font.DrawString(Vec2(0, 10), "\xe9", Color::kWhite);
+  EXPECT_TRUE(font.IsGlyphCached(0));
+  EXPECT_FALSE(font.IsGlyphCached(font.GetGlyphIndex(0xE9)));
+  const std::uint32_t letter = 0xE9;
+  font.DrawString32(Vec2(0, 10), &letter, 1, Color::kWhite);
+  EXPECT_TRUE(font.IsGlyphCached(font.GetGlyphIndex(0xE9)));
+}
+
+TEST_F(FontDrawTest, NullTextLeavesStatesAndEmptyTextSetsThem) {
+  CachedFont font(Fonts::kConsolas, kDialogueHeight);
+  Platform::RenderStates& states = Renderer::GetDevice()->States();
+  RenderState::SetAlphaBlend(false, Platform::BlendFactor::kOne, Platform::BlendFactor::kZero);
+  font.DrawTransformed(Mtx22{1, 0, 0, 1}, Vec2(0, 0), nullptr, 4, Color::kWhite);
+  EXPECT_FALSE(states.alphaBlend);
+  font.DrawTransformed(Mtx22{1, 0, 0, 1}, Vec2(0, 0), "abc", 0, Color::kWhite);
+  EXPECT_TRUE(states.alphaBlend);
+  EXPECT_EQ(states.srcBlend, Platform::BlendFactor::kSrcAlpha);
+  EXPECT_EQ(font.GetRasterizedCount(), 0u);
+}
+
+}  // namespace
