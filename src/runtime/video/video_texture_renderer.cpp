@@ -1,0 +1,87 @@
+#include "runtime/video/video_texture_renderer.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/video/ogg_video.h"
+#include "runtime/app/app_flags.h"
+#include "runtime/base/assert.h"
+#include "runtime/files/file_manager.h"
+#include "runtime/render/renderer.h"
+#include "runtime/sound/sound.h"
+
+VideoTextureRenderer* VideoTextureRenderer::m_instance = nullptr;
+
+VideoTextureRenderer::VideoTextureRenderer(const char* const* fileNames, int count) {
+  Assert(!m_instance);
+  m_instance = this;
+  m_playback = std::make_unique<Platform::OggVideoPlayback>();
+
+  std::vector<std::unique_ptr<Platform::ByteSource>> sources;
+  std::string failedName;
+  for (int i = 0; i < count; ++i) {
+    const std::string path = FileManager::ResolvePath(fileNames[i]);
+    std::unique_ptr<Platform::ByteSource> source = Platform::OpenFileSource(path.c_str());
+    if (!source) {
+      DebugPrintf("Could not load video: %s not found.\n", fileNames[i]);
+      m_failed = true;
+      return;
+    }
+    sources.push_back(std::move(source));
+  }
+  std::string error;
+  if (count <= 0 || !m_playback->Open(std::move(sources), Platform::MixerAudioSink(Sound::getMixer()), &error)) {
+    DebugPrintf("Could not load video: %s: %s.\n", count > 0 ? fileNames[0] : "(none)", error.c_str());
+    m_failed = true;
+  }
+}
+
+VideoTextureRenderer::~VideoTextureRenderer() {
+  Assert(m_instance == this);
+  m_instance = nullptr;
+}
+
+bool VideoTextureRenderer::IsFinished() const { return m_failed || m_playback->IsFinished(); }
+
+void VideoTextureRenderer::OnDisplayModeChange() {
+  VideoTextureRenderer* self = m_instance;
+  if (self == nullptr) return;
+  self->m_texture.reset();
+  if (!self->m_failed) {
+    self->m_playback->SetPaused(true);
+    self->m_paused = true;
+  }
+}
+
+void VideoTextureRenderer::UpdateFrame() {
+  if (m_failed) return;
+  if (m_paused) {
+    // Plays on only once there is a texture to show it in again.
+    Platform::GraphicsDevice* device = Renderer::GetDevice();
+    if (device == nullptr || g_deviceReady.load(std::memory_order_relaxed) == 0) return;
+    m_playback->SetPaused(false);
+    m_paused = false;
+  }
+  const bool fresh = m_playback->Update(kFrameSeconds);
+  if (!m_playback->HasPicture()) return;
+  m_width = static_cast<std::uint32_t>(m_playback->Width());
+  m_height = static_cast<std::uint32_t>(m_playback->Height());
+
+  bool upload = fresh;
+  if (!m_texture) {
+    Platform::GraphicsDevice* device = Renderer::GetDevice();
+    if (device == nullptr || g_deviceReady.load(std::memory_order_relaxed) == 0) return;
+    m_texture = device->CreateTexture(static_cast<int>(m_width), static_cast<int>(m_height));
+    if (!m_texture) return;
+    upload = true;
+  }
+  if (!upload) return;
+  int pitch = 0;
+  void* dest = m_texture->Lock(pitch);
+  if (dest == nullptr) return;
+  if (pitch >= static_cast<int>(m_width) * 4) {
+    // Bottom row first: the quad's texture coordinates turn the picture upright.
+    m_playback->ConvertPicture(dest, pitch, true);
+  }
+  m_texture->Unlock();
+}
