@@ -129,9 +129,20 @@ std::uint32_t PlayEffectUnique(SoundId sound, std::int8_t priority, std::int8_t 
     }
     if (slot.sound != sound) continue;
     // Restart in place: callers holding the old serial address the new sound.
+    Sound::Handle* restarted = MakeSoundHandle(sound);
+    if (restarted->Play(PoolPriority(priority), Sound::kPlayFlag_Reverb) == Sound::kPlay_AlreadyStartedThisFrame) {
+      // Started already this frame: a restart could not start again, and
+      // stopping the first would leave nothing playing.
+      delete restarted;
+      return slot.serial;
+    }
     slot.handle->Stop(0);
     delete slot.handle;
-    StartInSlot(slot, sound, priority, volume, pan, kRestartByteScale);
+    slot.handle = restarted;
+    slot.priority = priority;
+    slot.volume = volume;
+    restarted->SetVolume(static_cast<float>(volume) / kRestartByteScale);
+    restarted->SetPan(static_cast<float>(pan) / kRestartByteScale);
     return slot.serial;
   }
   if (pFree == nullptr) return 0;

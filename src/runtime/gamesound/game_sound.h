@@ -54,7 +54,7 @@ void PreloadSound(SoundId sound);
 std::uint32_t PlayEffect(SoundId sound, std::int8_t priority, std::int8_t volume, std::int8_t pan,
                          std::uint32_t unused, Fixed loops);
 // At most one slot per sound: playing it again restarts it in its slot under the
-// serial it had.
+// serial it had (a second play in the frame it started leaves it playing).
 std::uint32_t PlayEffectUnique(SoundId sound, std::int8_t priority, std::int8_t volume, std::int8_t pan,
                                std::uint32_t unused);
 std::uint32_t PlayEffectLooping(SoundId sound, Fixed start, Fixed end, std::int8_t priority, std::int8_t volume,

@@ -251,6 +251,32 @@ TEST_F(GameSoundTest, UniqueEffectRestartsInItsSlotUnderTheSameSerial) {
   EXPECT_FALSE(GameSound::IsEffectPlaying(serial));
 }
 
+TEST_F(GameSoundTest, UniqueEffectTwiceInOneFrameKeepsTheFirstPlaying) {
+  const std::uint32_t serial = GameSound::PlayEffectUnique(kShortA, 1, kFull, kCentre, 0);
+  const Sound::Handle* first = GetSlot(kEffectSlotCount - 1).handle;
+  EXPECT_EQ(GameSound::PlayEffectUnique(kShortA, 1, 64, kCentre, 0), serial);
+  EXPECT_EQ(GetSlot(kEffectSlotCount - 1).handle, first);
+  Frame();
+  GameSound::UpdateEffects();
+  EXPECT_TRUE(GameSound::IsEffectPlaying(serial));
+  EXPECT_FLOAT_EQ(Volume(GetSlot(kEffectSlotCount - 1).handle), 1.0f);
+}
+
+// A node's last sound looped forever; a unique effect on it still plays once.
+TEST_F(GameSoundTest, UniqueEffectOnARecycledLoopingNodePlaysOnce) {
+  StartSound(1);
+  const std::uint32_t looping = GameSound::PlayEffect(kShortA, 1, kFull, kCentre, 0, 0);
+  Frame(30);
+  ASSERT_TRUE(GameSound::IsEffectPlaying(looping));
+  GameSound::StopEffect(looping, 0);
+  Frame();
+  GameSound::UpdateEffects();
+  const std::uint32_t unique = GameSound::PlayEffectUnique(kShortB, 1, kFull, kCentre, 0);
+  ASSERT_TRUE(GameSound::IsEffectPlaying(unique));
+  Frame(30);
+  EXPECT_FALSE(GameSound::IsEffectPlaying(unique));
+}
+
 TEST_F(GameSoundTest, UniqueEffectTakesTheLastFreeSlotOrNone) {
   GameSound::PlayEffect(0, 1, kFull, kCentre, 0, kOnce);  // slot 0
   const std::uint32_t a = GameSound::PlayEffectUnique(1, 1, kFull, kCentre, 0);
