@@ -42,16 +42,15 @@ std::uint32_t PoolPriority(std::int8_t priority) {
   return static_cast<std::uint32_t>(static_cast<std::int32_t>(priority));
 }
 
-void StartInSlot(EffectSlot& slot, SoundId sound, std::int8_t priority, std::int8_t volume, std::int8_t pan,
-                 float scale) {
+void StartInSlot(EffectSlot& slot, SoundId sound, std::int8_t priority, std::int8_t volume, std::int8_t pan) {
   slot.handle = MakeSoundHandle(sound);
   slot.sound = sound;
   slot.priority = priority;
   // A start that finds no node is not looked at: UpdateEffects frees the slot.
   slot.handle->Play(PoolPriority(priority), Sound::kPlayFlag_Reverb);
   slot.volume = volume;
-  slot.handle->SetVolume(static_cast<float>(volume) / scale);
-  slot.handle->SetPan(static_cast<float>(pan) / scale);
+  slot.handle->SetVolume(static_cast<float>(volume) / kByteScale);
+  slot.handle->SetPan(static_cast<float>(pan) / kByteScale);
 }
 
 EffectSlot* FindSlot(std::uint32_t serial) {
@@ -109,7 +108,7 @@ std::uint32_t PlayEffect(SoundId sound, std::int8_t priority, std::int8_t volume
   const std::uint32_t serial = NextEffectSerial();
   for (EffectSlot& slot : s_slots) {
     if (slot.handle != nullptr) continue;
-    StartInSlot(slot, sound, priority, volume, pan, kByteScale);
+    StartInSlot(slot, sound, priority, volume, pan);
     const int count = loops / kFxOne;
     slot.handle->SetLoopCount(count >= 0 ? count : 0);
     slot.serial = serial;
@@ -146,7 +145,7 @@ std::uint32_t PlayEffectUnique(SoundId sound, std::int8_t priority, std::int8_t 
     return slot.serial;
   }
   if (pFree == nullptr) return 0;
-  StartInSlot(*pFree, sound, priority, volume, pan, kByteScale);
+  StartInSlot(*pFree, sound, priority, volume, pan);
   pFree->serial = serial;
   return serial;
 }
