@@ -1,0 +1,134 @@
+#include "runtime/video/video_texture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/video/ogg_video.h"
+#include "support/death.h"
+#include "video_fixture.h"
+
+namespace VideoTest {
+namespace {
+
+const char* const kFiles[] = {"cs1.ogv", "e_cs1.ogg"};
+
+class VideoTextureTest : public VideoFixture {};
+
+TEST_F(VideoTextureTest, DrawsThePictureOnAStripQuad) {
+  VideoTexture video(kFiles, 2);
+  EXPECT_FALSE(video.GetRenderer().IsFailed());
+  EXPECT_EQ(video.GetVideoWidth(), 0u) << "no size before the first picture";
+
+  video.Draw(0, 60, 640, 360);
+  EXPECT_EQ(video.GetVideoWidth(), static_cast<std::uint32_t>(kClipWidth));
+  EXPECT_EQ(video.GetVideoHeight(), static_cast<std::uint32_t>(kClipHeight));
+  ASSERT_EQ(m_device->draws.size(), 1u);
+  const TestSupport::DrawCall& draw = m_device->draws.back();
+  EXPECT_EQ(draw.type, Platform::PrimitiveType::kTriangleStrip);
+  EXPECT_EQ(draw.format, Platform::VertexFormat::kPosTex);
+  EXPECT_EQ(draw.primitives, 2u);
+  EXPECT_EQ(draw.texture, video.GetRenderer().GetTexture());
+  EXPECT_EQ(draw.states.sampler[0].addressU, Platform::TextureAddress::kClamp);
+  EXPECT_EQ(draw.states.sampler[0].addressV, Platform::TextureAddress::kClamp);
+  EXPECT_EQ(draw.states.sampler[0].minFilter, Platform::TextureFilter::kLinear);
+  EXPECT_EQ(draw.states.sampler[0].magFilter, Platform::TextureFilter::kLinear);
+  EXPECT_TRUE(draw.states.cullNone);
+  EXPECT_FALSE(draw.states.lighting);
+  EXPECT_TRUE(draw.states.depthEnable);
+  EXPECT_EQ(draw.states.alpha[0].op, Platform::TextureOp::kDisable);
+  // Moved to the draw position by the world transform (row vectors: translation last).
+  EXPECT_FLOAT_EQ(draw.states.world[12], 0.0f);
+  EXPECT_FLOAT_EQ(draw.states.world[13], 60.0f);
+
+  const auto* v = static_cast<const Platform::VertexPT*>(video.GetQuad().GetVertexArray());
+  const float expected[4][4] = {{0, 360, 0, 1}, {640, 360, 1, 1}, {0, 0, 0, 0}, {640, 0, 1, 0}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_FLOAT_EQ(v[i].x, expected[i][0]) << i;
+    EXPECT_FLOAT_EQ(v[i].y, expected[i][1]) << i;
+    EXPECT_FLOAT_EQ(v[i].u, expected[i][2]) << i;
+    EXPECT_FLOAT_EQ(v[i].v, expected[i][3]) << i;
+  }
+}
+
+TEST_F(VideoTextureTest, TextureHoldsThePictureBottomRowFirst) {
+  VideoTexture video(kFiles, 2);
+  video.Draw(0, 0, 64, 36);
+  const TestSupport::FakeTexture* texture = m_device->lastTexture;
+  ASSERT_NE(texture, nullptr);
+  ASSERT_EQ(texture->Width(), kClipWidth);
+  std::vector<std::uint32_t> picture(kClipWidth * kClipHeight);
+  video.GetRenderer().GetPlayback()->ConvertPicture(picture.data(), kClipWidth * 4, false);
+  const std::uint8_t* bytes = texture->Bytes().data();
+  for (int row = 0; row < kClipHeight; ++row) {
+    ASSERT_EQ(0, std::memcmp(bytes + row * texture->Pitch(), &picture[(kClipHeight - 1 - row) * kClipWidth],
+                             kClipWidth * 4))
+        << row;
+    EXPECT_EQ(bytes[row * texture->Pitch() + kClipWidth * 4], TestSupport::FakeTexture::kPadFill);
+  }
+}
+
+TEST_F(VideoTextureTest, MissingFileFailsAndFinishesAtOnce) {
+  const char* const files[] = {"cs1.ogv", "x_missing.ogg"};
+  VideoTexture video(files, 2);
+  EXPECT_TRUE(video.GetRenderer().IsFailed());
+  EXPECT_TRUE(video.IsFinished());
+  video.Draw(0, 0, 640, 480);
+  EXPECT_TRUE(m_device->draws.empty());
+  EXPECT_EQ(video.GetVideoWidth(), 0u);
+}
+
+TEST_F(VideoTextureTest, UnplayableFileFailsAndFinishesAtOnce) {
+  WriteFile(m_folder / "cs3.ogv", std::vector<std::uint8_t>(3000, 0x4F));
+  const char* const files[] = {"cs3.ogv"};
+  VideoTexture video(files, 1);
+  EXPECT_TRUE(video.IsFinished());
+  video.Draw(0, 0, 640, 480);
+  EXPECT_TRUE(m_device->draws.empty());
+}
+
+TEST_F(VideoTextureTest, EndsAtTheEndOfTheStream) {
+  VideoTexture video(kFiles, 2);
+  int frames = 0;
+  while (!video.IsFinished() && frames < 600) {
+    video.Draw(0, 0, 640, 360);
+    ++frames;
+  }
+  EXPECT_TRUE(video.IsFinished());
+  // 0.5 s of pictures and sound at 60 draws a second.
+  EXPECT_GE(frames, 30);
+  EXPECT_LE(frames, 34);
+}
+
+TEST_F(VideoTextureTest, DisplayModeChangeDropsTheTextureAndPausesUntilTheNextDraw) {
+  VideoTexture video(kFiles, 2);
+  video.Draw(0, 0, 640, 360);
+  ASSERT_NE(video.GetRenderer().GetTexture(), nullptr);
+  const double clock = video.GetRenderer().GetPlayback()->Clock();
+
+  VideoTextureRenderer::OnDisplayModeChange();
+  EXPECT_EQ(video.GetRenderer().GetTexture(), nullptr);
+  // While the device is not ready nothing plays on and nothing is drawn.
+  g_deviceReady = 0;
+  const std::size_t draws = m_device->draws.size();
+  video.Draw(0, 0, 640, 360);
+  EXPECT_EQ(video.GetRenderer().GetPlayback()->Clock(), clock);
+  EXPECT_EQ(m_device->draws.size(), draws);
+
+  g_deviceReady = 1;
+  video.Draw(0, 0, 640, 360);
+  ASSERT_NE(video.GetRenderer().GetTexture(), nullptr) << "a new texture was made";
+  EXPECT_EQ(m_device->lastTexture->locks, 1) << "and filled with the current picture";
+  EXPECT_EQ(m_device->draws.back().texture, video.GetRenderer().GetTexture());
+  EXPECT_GT(video.GetRenderer().GetPlayback()->Clock(), clock);
+}
+
+TEST_F(VideoTextureTest, DisplayModeChangeWithoutAVideoDoesNothing) { VideoTextureRenderer::OnDisplayModeChange(); }
+
+TEST_F(VideoTextureTest, OnlyOneAtATime) {
+  VideoTexture video(kFiles, 2);
+  EXPECT_DEATH(VideoTexture second(kFiles, 2), TestSupport::Literal("s_singleton == 0"));
+}
+
+}  // namespace
+}  // namespace VideoTest
