@@ -10,9 +10,9 @@ class FileRef;
 
 namespace LocTextTable {
 
-inline constexpr const char* kStringIdNotFound = "<String id not found>";
-inline constexpr const char* kLocalizationNotFound = "<Localization not found>";
-inline constexpr const char* kNoTranslation = ".No translation.";
+inline constexpr char kStringIdNotFound[] = "<String id not found>";
+inline constexpr char kLocalizationNotFound[] = "<Localization not found>";
+inline constexpr char kNoTranslation[] = ".No translation.";
 
 // Checks every count and offset against size; on a fault answers false with a
 // short description of the field in problem.
