@@ -2,19 +2,26 @@
 // turns window events into the shared flags, and the wait for the game thread.
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 
 #include "platform/input/input_hub.h"
 #include "platform/input/sdl_input.h"
+#include "platform/paths/paths.h"
+#include "platform/registry/language_value.h"
 #include "platform/storage/save_file_storage.h"
 #include "platform/window/window.h"
+#include "platform/window/screenshot.h"
 #include "platform/window/window_sdl.h"
 #include "runtime/app/app_flags.h"
 #include "runtime/app/game_main.h"
+#include "runtime/app/language.h"
+#include "runtime/app/sound_key.h"
 #include "runtime/app/window_title.h"
 #include "runtime/render/renderer.h"
 #include "runtime/render/screen_size.h"
@@ -28,7 +35,8 @@ constexpr auto kSelfTestSwitchPeriod = std::chrono::milliseconds(120);
 
 std::atomic<bool> s_gameThreadDone{false};
 std::atomic<int> s_gameExitCode{0};
-std::uint8_t s_soundOn = 1;
+// Where SIGUSR1 screenshots go (VELORA_SCREENSHOT); empty: no screenshots.
+std::string s_screenshotPath;
 
 bool EnvIs(const char* name, const char* value) {
   const char* v = std::getenv(name);
@@ -48,8 +56,25 @@ void OnActivate(bool active) {
 }
 
 void OnSoundKey() {
-  s_soundOn ^= 1;
-  // Sound::SetMasterVolume(s_soundOn ? 1.0f : 0.0f); write "Sound"/"Volume" of ./vantorpc.ini
+  // Once the quit is seen the game thread stops the sound; leave it alone then.
+  if (g_quitRequested == 0) ToggleSoundKey();
+}
+
+bool WriteScreenshot(const std::uint32_t* pixels, int width, int height) {
+  return Platform::WriteScreenshotPng(s_screenshotPath, pixels, width, height);
+}
+
+void OnScreenshotSignal(int) { RequestScreenshot(); }
+
+// Every file the game reads lives below data/resources/ next to the program.
+bool DataFolderPresent() {
+  const std::string folder = Platform::DataResourcesFolder();
+  std::error_code error;
+  if (std::filesystem::is_directory(folder, error)) return true;
+  const std::string text = "Velora9: the game's data folder is missing: " + folder +
+                           "\nThe folder data/resources/ with the game's files must lie next to the program.";
+  Platform::ShowStartupError(text.c_str());
+  return false;
 }
 
 std::unique_ptr<Platform::GraphicsDevice> NoDevice(int, int, std::string& error) {
@@ -90,6 +115,7 @@ struct ModeSwitchSelfTest {
 int main() {
   Platform::SetWorkingDirectory();
   Platform::InstallAssertPresenter();
+  if (!DataFolderPresent()) return EXIT_FAILURE;
 
   std::string error;
   if (!Platform::InitVideo(error)) {
@@ -105,7 +131,10 @@ int main() {
 
   int desktopWidth = 0, desktopHeight = 0;
   Platform::GetDesktopSize(desktopWidth, desktopHeight);
-  const int languageId = 0;  // the language value of the settings file
+  char languageValue[kLanguageValueSize] = {};
+  const int languageId = Platform::ReadLanguageValue(languageValue, sizeof languageValue)
+                             ? LanguageIdFromText(languageValue)
+                             : 0;
   if (!Platform::CreateMainWindow(LogicalWidthForDesktop(desktopWidth, desktopHeight), kScreenHeight,
                                   WindowTitleForLanguage(languageId), error)) {
     std::fprintf(stderr, "Velora9: cannot create the window: %s\n", error.c_str());
@@ -117,7 +146,14 @@ int main() {
   Platform::AttachInputWindow(Platform::MainSdlWindow());
   const int inputListener = Platform::AddEventListener(&Platform::HandleInputEvent);
   Platform::SaveFileStorage saveFile;
-  SetGamePlatform({&Platform::GetInputHub(), &saveFile});
+  GamePlatform platform{&Platform::GetInputHub(), &saveFile};
+  platform.readLanguageValue = &Platform::ReadLanguageValue;
+  if (const char* path = std::getenv("VELORA_SCREENSHOT"); path != nullptr && *path != '\0') {
+    s_screenshotPath = path;
+    platform.writeScreenshot = &WriteScreenshot;
+    std::signal(SIGUSR1, &OnScreenshotSignal);
+  }
+  SetGamePlatform(platform);
 
   std::thread game(GameThreadProc);
   Platform::ShowMainWindow();

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -107,8 +108,15 @@ bool DisplayExists() {
   return (x != nullptr && *x != '\0') || (wl != nullptr && *wl != '\0');
 }
 
+// Unattended runs (CI under a virtual display) ask for no boxes: one would wait
+// for a click that never comes.
+bool DialogsAllowed() {
+  const char* off = std::getenv("VELORA_NO_DIALOGS");
+  return DisplayExists() && !(off != nullptr && std::strcmp(off, "1") == 0);
+}
+
 void PresentAssert(const char* text) {
-  if (DisplayExists()) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Assert", text, nullptr);
+  if (DialogsAllowed()) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Assert", text, nullptr);
 }
 
 bool SetCurrentDirectory(const char* path) { return ::chdir(path) == 0; }
@@ -219,5 +227,10 @@ void SetWorkingDirectory() {
 }
 
 void InstallAssertPresenter() { Debug::SetAssertPresenter(&PresentAssert); }
+
+void ShowStartupError(const char* text) {
+  std::fprintf(stderr, "%s\n", text);
+  if (DialogsAllowed()) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kWindowClassName, text, nullptr);
+}
 
 }  // namespace Platform

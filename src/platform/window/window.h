@@ -52,4 +52,8 @@ void SetWorkingDirectory();
 // Failed checks show a box titled "Assert" where a display exists.
 void InstallAssertPresenter();
 
+// A start-up problem the user can mend (missing data): on stderr, and in a box
+// where a display exists (VELORA_NO_DIALOGS=1 turns boxes off for unattended runs).
+void ShowStartupError(const char* text);
+
 }  // namespace Platform

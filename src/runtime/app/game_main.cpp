@@ -1,12 +1,17 @@
 #include "runtime/app/game_main.h"
 
 
+#include <atomic>
+#include <cstdint>
 #include <ctime>
+#include <vector>
 
 #include "runtime/app/app_flags.h"
+#include "runtime/app/language.h"
 #include "runtime/base/assert.h"
 #include "runtime/base/random.h"
 #include "runtime/files/file_manager.h"
+#include "runtime/fonts/font_manager.h"
 #include "runtime/gamesound/game_sound.h"
 #include "runtime/input/input.h"
 #include "runtime/input/mouse.h"
@@ -29,6 +34,32 @@ void Step(const char* name) {
   if (s_observer != nullptr) s_observer(name);
 }
 
+// One line per service as it stops, so a log shows the order.
+void Stopped(const char* service) { DebugPrintf("%s: shutdown\n", service); }
+
+// The first state: the front end's logo screens (state 2) are not part of this
+// program yet, so it opens on the debug screen, from which every state it can
+// build is reached.
+constexpr std::uint32_t kFirstGameState = 0;
+
+std::uint32_t s_framesPresented = 0;
+std::atomic<bool> s_screenshotRequested{false};
+
+// The logical screen, read back through the device before it is presented.
+void TakeScreenshot() {
+  Platform::GraphicsDevice* device = Renderer::GetDevice();
+  const int width = GetLogicalScreenWidth();
+  const int height = GetLogicalScreenHeight();
+  if (device == nullptr || s_platform.writeScreenshot == nullptr || width <= 0 || height <= 0) return;
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  if (!device->ReadPixels(pixels.data(), width, height)) {
+    DebugPrintf("Screenshot: the device could not read the screen back\n");
+    return;
+  }
+  const bool written = s_platform.writeScreenshot(pixels.data(), width, height);
+  DebugPrintf("Screenshot: %s (%dx%d)\n", written ? "written" : "could not be written", width, height);
+}
+
 // Hooks the game keeps empty on this platform.
 void FontManagerBeginFrame() {}
 void FontManagerEndFrame() {}
@@ -40,6 +71,8 @@ void SetStepObserver(StepObserver observer) { s_observer = observer; }
 
 void SetGamePlatform(const GamePlatform& platform) { s_platform = platform; }
 
+void RequestScreenshot() { s_screenshotRequested = true; }
+
 void InitGame() {
   Step("CreateScreenFade");
   if (g_pScreenFade == nullptr) g_pScreenFade = new WiiTransitionFade;
@@ -49,14 +82,14 @@ void InitGame() {
   Step("FlowActive");
   Game::SetFlowActive(true);
   Step("Language");
-  // language value -> g_languageIndex, g_voiceBlockStart, g_languageKey
+  InitLanguage(s_platform.readLanguageValue);
   Step("SavedProgress");
   if (s_platform.saveStorage != nullptr) SaveData::SetStorage(s_platform.saveStorage);
   EepromData::SetCurrentStateQuery([] { return static_cast<int>(GetCurrentStateNumber()); });
-  const int firstState = EepromData::Init();
-  (void)firstState;
+  // It answers the logo screens; see kFirstGameState.
+  (void)EepromData::Init();
   Step("FirstState");
-  // RequestFlowChange(kFlowReset, false, first state): made once the first state's class exists.
+  RequestFlowChange(kFlowReset, false, kFirstGameState);
   Step("GameSoundInit");
   GameSound::Init();
 }
@@ -81,8 +114,10 @@ void RunMainLoop() {
       Sound::Update();
       Step("EndFrame");
       Renderer::EndFrame();
+      if (s_screenshotRequested.exchange(false)) TakeScreenshot();
       Step("PresentAndClear");
       Renderer::PresentAndClear();
+      if (s_framesPresented++ == 0) DebugPrintf("Renderer: first frame presented\n");
     }
     Step("ThrottleFrame");
     ThrottleFrame();
@@ -94,6 +129,7 @@ void RunMainLoop() {
 }
 
 int RunGameMain() {
+  s_framesPresented = 0;
   Step("MemoryInit");
   // The arena lives as long as the process: a second run in one process keeps it.
   static bool s_memoryStarted = false;
@@ -109,7 +145,7 @@ int RunGameMain() {
   Step("SoundInit");
   Sound::Init();
   Step("FontManagerInit");
-  // FontManager::Init();
+  FontManager::Init();
   Step("SeedRandom");
   SeedRandom(static_cast<std::uint32_t>(std::time(nullptr)));
   try {
@@ -117,13 +153,17 @@ int RunGameMain() {
     Renderer::Init();
   } catch (const renderer_error&) {
     Step("FontManagerShutdown");
-    // FontManager::Shutdown();
+    FontManager::Shutdown();
+    Stopped("FontManager");
     Step("SoundShutdown");
     Sound::Shutdown();
+    Stopped("Sound");
     Step("InputShutdown");
     Input::Shutdown();
+    Stopped("Input");
     Step("FileManagerShutdown");
     FileManager::Shutdown();
+    Stopped("FileManager");
     return kRendererFailedCode;
   }
   Step("InitGame");
@@ -133,13 +173,18 @@ int RunGameMain() {
   PlatformShutdownHook();
   Step("RendererShutdown");
   Renderer::Shutdown();
+  Stopped("Renderer");
   Step("FontManagerShutdown");
-  // FontManager::Shutdown();
+  FontManager::Shutdown();
+  Stopped("FontManager");
   Step("SoundShutdown");
   Sound::Shutdown();
+  Stopped("Sound");
   Step("InputShutdown");
   Input::Shutdown();
+  Stopped("Input");
   Step("FileManagerShutdown");
   FileManager::Shutdown();
+  Stopped("FileManager");
   return 0;
 }

@@ -2,6 +2,7 @@
 // frame loop with each step of a frame in one fixed order.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // The game thread's answer when the drawing device cannot start; the process ends
@@ -18,8 +19,16 @@ class SaveStorage;
 struct GamePlatform {
   Input::Backend* input = nullptr;
   SaveStorage* saveStorage = nullptr;
+  // The installer's language value (null: none, English).
+  bool (*readLanguageValue)(char* buffer, std::size_t size) = nullptr;
+  // Writes a screenshot of the logical screen (A8R8G8B8 words, row by row).
+  bool (*writeScreenshot)(const std::uint32_t* pixels, int width, int height) = nullptr;
 };
 void SetGamePlatform(const GamePlatform& platform);
+
+// The next frame is read back before it is presented and handed to the platform's
+// screenshot writer. Safe from any thread and from a signal handler.
+void RequestScreenshot();
 
 int RunGameMain();
 void InitGame();

@@ -6,6 +6,9 @@
 #include "runtime/app/app_flags.h"
 #include "runtime/app/game_main.h"
 #include "runtime/app/window_title.h"
+#include "runtime/debug/debug_screen.h"
+#include "runtime/files/file_manager.h"
+#include "runtime/flow/game_flow.h"
 #include "runtime/render/fake_graphics_device.h"
 #include "runtime/render/frame_throttle.h"
 #include "runtime/render/renderer.h"
@@ -21,6 +24,9 @@ int s_framesLeft = 0;
 
 void Record(const char* step) {
   s_steps.emplace_back(step);
+  // The game leaves its last state to the process's end; a test process goes on,
+  // so the state goes while its fonts and textures still can.
+  if (std::string(step) == "RendererShutdown") Game::ResetGameFlowForTest();
   // Quit is seen only at the top of a frame: ask for it mid-frame.
   if (std::string(step) == "UpdateGameFlow" && --s_framesLeft == 0) g_quitRequested = 1;
 }
@@ -48,6 +54,7 @@ class GameMainTest : public ::testing::Test {
 
   void SetUp() override {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    FileManager::SetDataFolder(VELORA_TEST_DATA_DIR);
     SetGamePlatform({&m_input, &m_save});
     s_steps.clear();
     g_quitRequested = 0;
@@ -69,6 +76,33 @@ TEST_F(GameMainTest, StartsRunsFramesInOrderAndStops) {
   s_framesLeft = 3;
   EXPECT_EQ(RunGameMain(), 0);
   EXPECT_EQ(s_steps, Join({kStartUp, kInitGame, kFrame, kFrame, kFrame, kShutDown}));
+}
+
+TEST_F(GameMainTest, OpensOnTheDebugScreenAndReportsEachServiceAsItStops) {
+  Renderer::SetPlatform(&TestSupport::MakeFakeDevice, &TestSupport::WideDesktop);
+  s_framesLeft = 2;
+  bool debugScreenShown = false;
+  static bool* s_seen = nullptr;
+  s_seen = &debugScreenShown;
+  SetStepObserver([](const char* step) {
+    if (std::string(step) == "SoundUpdate" && dynamic_cast<DebugScreen*>(Game::GetCurrentState()) != nullptr &&
+        GetCurrentStateNumber() == 0)
+      *s_seen = true;
+    Record(step);
+  });
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(RunGameMain(), 0);
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(debugScreenShown);
+  const char* lines[] = {"Renderer: shutdown\n", "FontManager: shutdown\n", "Sound: shutdown\n",
+                         "Input: shutdown\n", "FileManager: shutdown\n"};
+  std::size_t at = 0;
+  for (const char* line : lines) {
+    const std::size_t found = log.find(line, at);
+    ASSERT_NE(found, std::string::npos) << line << " missing or out of order in:\n" << log;
+    at = found;
+  }
+  EXPECT_NE(log.find("Renderer: first frame presented"), std::string::npos);
 }
 
 TEST_F(GameMainTest, FirstFrameResetsToFullScreenAndDrawsFromTheSecond) {

@@ -1,7 +1,9 @@
 #include "runtime/flow/states/game_state_factory.h"
 
 #include "runtime/base/assert.h"
+#include "runtime/debug/debug_screen.h"
 #include "runtime/flow/game_flow.h"
+#include "runtime/save/eeprom_data.h"
 #include "runtime/video/velora_video_player.h"
 
 namespace Game {
@@ -13,37 +15,73 @@ namespace {
                     GetMarkerName(static_cast<int>(number)));
 }
 
+template <typename StateClass>
+State* Make() {
+  return new StateClass;
+}
+
+// The debug screen offers exactly the numbers this table can build.
+State* MakeDebugScreen() { return new DebugScreen(&CanMakeGameState); }
+State* SaveThenDebugScreen() {
+  EepromData::Commit();
+  return MakeDebugScreen();
+}
+State* ClearThenDebugScreen() {
+  EepromData::ClearAll();
+  return MakeDebugScreen();
+}
+State* UnlockThenDebugScreen() {
+  EepromData::FillAll();
+  return MakeDebugScreen();
+}
+
+struct StateEntry {
+  std::uint32_t number;
+  State* (*make)();
+};
+
+// One line per number. Still to come:
+//   2-5, 7, 8, 55: MenuSystem hosting MenuLegalLogo, WiiMenuTitle, WiiMenuFileSelect,
+//     WiiMenuStorybooks, WiiMenuCinema, WiiMenuImages, WiiMenuCredits (front end and menus).
+//   10-17 GymWorld, 19-21 FarmWorld, 23-25 CountryWorld, 27-29 BossHulgarWorld,
+//     30/37/45 TrainingWorld, 32-34/36 CStreetsWorld, 39/40/42 RooftopsWorld,
+//     44 BossGorvaldWorld, 48/50-52 CastleWorld (level worlds).
+//   59, 60: MenuSystem hosting MenuSave with the pending save-check status (menus).
+constexpr StateEntry kStates[] = {
+    {0, &MakeDebugScreen},
+    {18, &Make<VeloraVideoPlayer>},
+    {22, &Make<VeloraVideoPlayer>},
+    {26, &Make<VeloraVideoPlayer>},
+    {31, &Make<VeloraVideoPlayer>},
+    {35, &Make<VeloraVideoPlayer>},
+    {38, &Make<VeloraVideoPlayer>},
+    {41, &Make<VeloraVideoPlayer>},
+    {43, &Make<VeloraVideoPlayer>},
+    {46, &Make<VeloraVideoPlayer>},
+    {47, &Make<VeloraVideoPlayer>},
+    {49, &Make<VeloraVideoPlayer>},
+    {53, &Make<VeloraVideoPlayer>},
+    {54, &Make<VeloraVideoPlayer>},
+    {56, &SaveThenDebugScreen},
+    {57, &ClearThenDebugScreen},
+    {58, &UnlockThenDebugScreen},
+};
+
+const StateEntry* Find(std::uint32_t number) {
+  for (const StateEntry& entry : kStates)
+    if (entry.number == number) return &entry;
+  return nullptr;
+}
+
 }  // namespace
 
-// One line per class: "case N: ... return new Class;". A number without a line stops
-// with its number and marker name.
 State* MakeGameState(std::uint32_t number) {
-  switch (number) {
-    // 0: DebugScreen (debug screens).
-    // 2-5, 7, 8, 55: MenuSystem hosting MenuLegalLogo, WiiMenuTitle, WiiMenuFileSelect,
-    //   WiiMenuStorybooks, WiiMenuCinema, WiiMenuImages, WiiMenuCredits (front end and menus).
-    // 10-17 GymWorld, 19-21 FarmWorld, 23-25 CountryWorld, 27-29 BossHulgarWorld,
-    //   30/37/45 TrainingWorld, 32-34/36 CStreetsWorld, 39/40/42 RooftopsWorld,
-    //   44 BossGorvaldWorld, 48/50-52 CastleWorld (level worlds).
-    case 18: return new VeloraVideoPlayer;
-    case 22: return new VeloraVideoPlayer;
-    case 26: return new VeloraVideoPlayer;
-    case 31: return new VeloraVideoPlayer;
-    case 35: return new VeloraVideoPlayer;
-    case 38: return new VeloraVideoPlayer;
-    case 41: return new VeloraVideoPlayer;
-    case 43: return new VeloraVideoPlayer;
-    case 46: return new VeloraVideoPlayer;
-    case 47: return new VeloraVideoPlayer;
-    case 49: return new VeloraVideoPlayer;
-    case 53: return new VeloraVideoPlayer;
-    case 54: return new VeloraVideoPlayer;
-    // 56, 57, 58: the save slot is committed, the progress image cleared, or everything
-    //   unlocked (saved progress), then DebugScreen (debug screens).
-    // 59, 60: MenuSystem hosting MenuSave with the pending save-check status (menus).
-    default: return NotBuiltYet(number);
-  }
+  const StateEntry* entry = Find(number);
+  if (entry == nullptr) NotBuiltYet(number);
+  return entry->make();
 }
+
+bool CanMakeGameState(std::uint32_t number) { return Find(number) != nullptr; }
 
 void InstallGameStates() { SetStateFactory(&MakeGameState); }
 

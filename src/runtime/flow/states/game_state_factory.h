@@ -13,6 +13,8 @@ namespace Game {
 // and above). A number whose class is not part of the program yet is fatal, naming
 // the number and its marker.
 State* MakeGameState(std::uint32_t number);
+// True for the numbers MakeGameState has a class for.
+bool CanMakeGameState(std::uint32_t number);
 
 // Makes MakeGameState the flow's factory.
 void InstallGameStates();

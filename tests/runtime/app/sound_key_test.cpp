@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/config/profile_file.h"
+#include "runtime/app/sound_key.h"
+#include "runtime/sound/sound.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SoundKeyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "velora-soundkey-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    m_folder = pattern;
+    m_settings = (m_folder / "vantorpc.ini").string();
+    ResetSoundKeyForTest();
+  }
+  void TearDown() override {
+    Sound::Shutdown();
+    ResetSoundKeyForTest();
+    fs::remove_all(m_folder);
+  }
+  void StartSound() {
+    Sound::InitParams params;
+    params.openDevice = false;
+    params.settingsPath = m_settings;
+    Sound::Init(params);
+  }
+  std::string Stored() const {
+    Platform::ProfileFile file;
+    if (!file.Load(m_settings)) return "<no file>";
+    return file.Get("Sound", "Volume").value_or("<no key>");
+  }
+
+  fs::path m_folder;
+  std::string m_settings;
+};
+
+TEST_F(SoundKeyTest, FirstPressMutesAndWritesZeroSecondRestoresAndWritesOne) {
+  StartSound();
+  ASSERT_TRUE(IsSoundOn());
+  ToggleSoundKey();
+  EXPECT_FALSE(IsSoundOn());
+  EXPECT_FLOAT_EQ(Sound::getMixer()->MasterVolume(), 0.0f);
+  EXPECT_EQ(Stored(), "0");
+  ToggleSoundKey();
+  EXPECT_TRUE(IsSoundOn());
+  EXPECT_FLOAT_EQ(Sound::getMixer()->MasterVolume(), 1.0f);
+  EXPECT_EQ(Stored(), "1");
+}
+
+TEST_F(SoundKeyTest, KeepsTheRestOfAHandEditedFile) {
+  std::ofstream(m_settings) << "; my notes\n[Video]\nMode=1\n[Sound]\nVolume=1\nMusic=0\n";
+  StartSound();
+  ToggleSoundKey();
+  std::ifstream in(m_settings);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("; my notes"), std::string::npos);
+  EXPECT_NE(text.str().find("Mode=1"), std::string::npos);
+  EXPECT_NE(text.str().find("Music=0"), std::string::npos);
+  EXPECT_EQ(Stored(), "0");
+}
+
+TEST_F(SoundKeyTest, AZeroInTheFileDoesNotStartTheByteOff) {
+  // The byte is never read from the file: the next run starts on, so F3 mutes.
+  std::ofstream(m_settings) << "[Sound]\nVolume=0\n";
+  StartSound();
+  EXPECT_TRUE(IsSoundOn());
+  ToggleSoundKey();
+  EXPECT_EQ(Stored(), "0");
+}
+
+}  // namespace
