@@ -110,27 +110,14 @@ class ClockSink final : public VideoAudioSink {
 
 // ---- colour conversion ----
 
-struct ConversionTables {
-  int y[256], rCr[256], gCb[256], gCr[256], bCb[256];
-  std::uint8_t clamp[1024];
-  static constexpr int kClampOffset = 384;
-};
-
-const ConversionTables& Tables() {
-  static const ConversionTables tables = [] {
-    ConversionTables t{};
-    for (int i = 0; i < 256; ++i) {
-      t.y[i] = 298 * (i - 16) + 128;  // rounding folded into the luma term
-      t.rCr[i] = 409 * (i - 128);
-      t.gCb[i] = -100 * (i - 128);
-      t.gCr[i] = -208 * (i - 128);
-      t.bCb[i] = 516 * (i - 128);
-    }
-    for (int i = 0; i < 1024; ++i) t.clamp[i] = static_cast<std::uint8_t>(std::clamp(i - ConversionTables::kClampOffset, 0, 255));
-    return t;
-  }();
-  return tables;
-}
+// BT.601 video range in 8.8 fixed point: 298 (Y - 16) + 128 for the luma term.
+constexpr std::int32_t kLumaScale = 298;
+constexpr std::int32_t kLumaBias = 128 - 298 * 16;
+constexpr std::int32_t kRedCr = 409;
+constexpr std::int32_t kGreenCb = -100;
+constexpr std::int32_t kGreenCr = -208;
+constexpr std::int32_t kBlueCb = 516;
+constexpr int kConvertChunk = 256;
 
 }  // namespace
 
@@ -156,11 +143,12 @@ AudioSinkFactory MixerAudioSink(Mixer* mixer) {
 }
 
 void ConvertYCbCr(const YCbCrPlanes& p, void* dest, int pitch, bool bottomUp) {
-  const ConversionTables& t = Tables();
   const int xShift = p.layout == ChromaLayout::k444 ? 0 : 1;
   const int yShift = p.layout == ChromaLayout::k420 ? 1 : 0;
-  const std::uint8_t* clamp = t.clamp + ConversionTables::kClampOffset;
   auto* base = static_cast<std::uint8_t*>(dest);
+  // Chroma terms of a stretch of pixels first, then a plain per-pixel loop the
+  // compiler can vectorise.
+  std::int32_t red[kConvertChunk + 1], green[kConvertChunk + 1], blue[kConvertChunk + 1];
   for (int row = 0; row < p.height; ++row) {
     const int ly = p.y0 + row;
     const int cy = ly >> yShift;
@@ -169,15 +157,37 @@ void ConvertYCbCr(const YCbCrPlanes& p, void* dest, int pitch, bool bottomUp) {
     const std::uint8_t* crRow = p.cr + static_cast<std::ptrdiff_t>(cy) * p.crStride;
     const int destRow = bottomUp ? p.height - 1 - row : row;
     auto* out = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(destRow) * pitch);
-    for (int col = 0; col < p.width; ++col) {
-      const int c = (p.x + col) >> xShift;
-      const int luma = t.y[yRow[col]];
-      const int cb = cbRow[c];
-      const int cr = crRow[c];
-      const std::uint32_t r = clamp[(luma + t.rCr[cr]) >> 8];
-      const std::uint32_t g = clamp[(luma + t.gCb[cb] + t.gCr[cr]) >> 8];
-      const std::uint32_t b = clamp[(luma + t.bCb[cb]) >> 8];
-      out[col] = 0xFF000000u | r << 16 | g << 8 | b;
+    for (int start = 0; start < p.width; start += kConvertChunk) {
+      const int n = std::min(kConvertChunk, p.width - start);
+      if (xShift == 1 && (p.x & 1) == 0) {
+        // Each chroma sample covers two pixels (the chunk starts on an even one).
+        const int first = (p.x + start) >> 1;
+        for (int j = 0; j < (n + 1) / 2; ++j) {
+          const std::int32_t cb = cbRow[first + j] - 128;
+          const std::int32_t cr = crRow[first + j] - 128;
+          red[2 * j] = red[2 * j + 1] = kRedCr * cr;
+          green[2 * j] = green[2 * j + 1] = kGreenCb * cb + kGreenCr * cr;
+          blue[2 * j] = blue[2 * j + 1] = kBlueCb * cb;
+        }
+      } else {
+        for (int i = 0; i < n; ++i) {
+          const int c = (p.x + start + i) >> xShift;
+          const std::int32_t cb = cbRow[c] - 128;
+          const std::int32_t cr = crRow[c] - 128;
+          red[i] = kRedCr * cr;
+          green[i] = kGreenCb * cb + kGreenCr * cr;
+          blue[i] = kBlueCb * cb;
+        }
+      }
+      const std::uint8_t* luma = yRow + start;
+      std::uint32_t* to = out + start;
+      for (int i = 0; i < n; ++i) {
+        const std::int32_t y = kLumaScale * static_cast<std::int32_t>(luma[i]) + kLumaBias;
+        const std::int32_t r = std::clamp((y + red[i]) >> 8, 0, 255);
+        const std::int32_t g = std::clamp((y + green[i]) >> 8, 0, 255);
+        const std::int32_t b = std::clamp((y + blue[i]) >> 8, 0, 255);
+        to[i] = 0xFF000000u | static_cast<std::uint32_t>(r << 16 | g << 8 | b);
+      }
     }
   }
 }

@@ -1,0 +1,117 @@
+// What one video frame costs the game thread: decoding, conversion to 32-bit
+// pixels and the texture upload, at the sample videos' size and at 854x480.
+// "Frame/Baseline" is one 60 Hz frame, so each ratio is the share of a frame the
+// case takes (the goal for decode, convert and upload at 854x480 is under 0.12).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/graphics_device.h"
+#include "platform/video/ogg_video.h"
+#include "tools/writers/ogg_theora_writer.h"
+
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr int kFps = 25;
+
+const std::vector<std::uint8_t>& Clip(int width, int height) {
+  static std::vector<std::pair<int, std::vector<std::uint8_t>>> cache;
+  for (auto& [w, bytes] : cache) {
+    if (w == width) return bytes;
+  }
+  Tools::VideoClip clip;
+  clip.label = "Benchmark";
+  clip.width = width;
+  clip.height = height;
+  clip.fpsNumerator = kFps;
+  clip.seconds = 2.0f;
+  clip.quality = 32;  // nearer to a shipped video than the sample set's
+  clip.withAudio = false;
+  cache.emplace_back(width, Tools::EncodeOggTheora(clip));
+  return cache.back().second;
+}
+
+std::unique_ptr<Platform::OggVideoPlayback> Open(const std::vector<std::uint8_t>& bytes) {
+  auto playback = std::make_unique<Platform::OggVideoPlayback>();
+  std::vector<std::unique_ptr<Platform::ByteSource>> sources;
+  sources.push_back(Platform::OpenMemorySource(bytes.data(), bytes.size()));
+  playback->Open(std::move(sources), {}, nullptr);
+  return playback;
+}
+
+void BM_Frame(benchmark::State& state) {
+  for (auto _ : state) state.SetIterationTime(kFrameSeconds);
+  state.SetItemsProcessed(state.iterations());
+}
+
+enum class Work { kDecode, kDecodeConvert, kDecodeConvertUpload };
+
+// Each iteration decodes the next frame; the clip starts over when it ends.
+void RunFrames(benchmark::State& state, int width, int height, Work work) {
+  const std::vector<std::uint8_t>& bytes = Clip(width, height);
+  std::unique_ptr<Platform::OggVideoPlayback> playback = Open(bytes);
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+  std::string error;
+  std::unique_ptr<Platform::GraphicsDevice> device;
+  std::unique_ptr<Platform::Texture> texture;
+  if (work == Work::kDecodeConvertUpload) {
+    device = Platform::CreateHeadlessGraphicsDevice(854, 480, error);
+    if (device) texture = device->CreateTexture(width, height);
+    if (!texture) {
+      state.SkipWithError(("no headless texture: " + error).c_str());
+      return;
+    }
+  }
+  for (auto _ : state) {
+    if (playback->IsFinished()) {
+      state.PauseTiming();
+      playback = Open(bytes);
+      state.ResumeTiming();
+    }
+    playback->Update(1.0 / kFps);
+    if (work == Work::kDecode) continue;
+    if (texture) {
+      int pitch = 0;
+      void* dest = texture->Lock(pitch);
+      playback->ConvertPicture(dest, pitch, true);
+      texture->Unlock();
+    } else {
+      playback->ConvertPicture(pixels.data(), width * 4, true);
+    }
+    benchmark::DoNotOptimize(pixels.data());
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_Decode640x360(benchmark::State& state) { RunFrames(state, 640, 360, Work::kDecode); }
+void BM_DecodeConvert640x360(benchmark::State& state) { RunFrames(state, 640, 360, Work::kDecodeConvert); }
+void BM_Decode854x480(benchmark::State& state) { RunFrames(state, 854, 480, Work::kDecode); }
+void BM_DecodeConvert854x480(benchmark::State& state) { RunFrames(state, 854, 480, Work::kDecodeConvert); }
+void BM_DecodeConvertUpload854x480(benchmark::State& state) {
+  RunFrames(state, 854, 480, Work::kDecodeConvertUpload);
+}
+
+// The conversion alone, of one decoded picture again and again.
+void BM_Convert854x480(benchmark::State& state) {
+  std::unique_ptr<Platform::OggVideoPlayback> playback = Open(Clip(854, 480));
+  playback->Update(0.0);
+  std::vector<std::uint32_t> pixels(854u * 480u);
+  for (auto _ : state) {
+    playback->ConvertPicture(pixels.data(), 854 * 4, true);
+    benchmark::DoNotOptimize(pixels.data());
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(BM_Frame)->Name("Frame/Baseline")->UseManualTime();
+BENCHMARK(BM_Decode640x360)->Name("Frame/Decode640x360")->UseRealTime();
+BENCHMARK(BM_DecodeConvert640x360)->Name("Frame/DecodeConvert640x360")->UseRealTime();
+BENCHMARK(BM_Decode854x480)->Name("Frame/Decode854x480")->UseRealTime();
+BENCHMARK(BM_DecodeConvert854x480)->Name("Frame/DecodeConvert854x480")->UseRealTime();
+BENCHMARK(BM_DecodeConvertUpload854x480)->Name("Frame/DecodeConvertUpload854x480")->UseRealTime();
+BENCHMARK(BM_Convert854x480)->Name("Frame/Convert854x480")->UseRealTime();
+
+}  // namespace
