@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,8 @@ struct Damage {
   void (*apply)(Bytes&);
   const char* problem;
 };
+void PrintTo(const Damage& c, std::ostream* os) { *os << c.name; }
+
 
 const Damage kDamages[] = {
     {"ShortHeader", [](Bytes& b) { b.resize(20); }, "shorter than its 32-byte header"},

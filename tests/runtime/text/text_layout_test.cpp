@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ struct WrapCase {
   std::vector<std::string> lines;
   std::uint32_t taken;
 };
+void PrintTo(const WrapCase& c, std::ostream* os) { *os << c.name; }
+
 
 const WrapCase kWrapCases[] = {
     // The space is taken but belongs to neither line.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ struct DecodeCase {
   std::size_t used;         // bytes the bounded decoder moves past
   std::uint32_t budgetLeft;
 };
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
+
 
 const DecodeCase kDecodeCases[] = {
     {"Ascii", "A", kUnlimited, 'A', 1, kUnlimited - 1},
