@@ -61,8 +61,6 @@ void TakeScreenshot() {
 }
 
 // Hooks the game keeps empty on this platform.
-void FontManagerBeginFrame() {}
-void FontManagerEndFrame() {}
 void PlatformShutdownHook() {}
 
 }  // namespace
@@ -97,7 +95,7 @@ void InitGame() {
 void RunMainLoop() {
   while (g_quitRequested.load(std::memory_order_relaxed) == 0) {
     Step("FontBeginFrame");
-    FontManagerBeginFrame();
+    FontManager::BeginFrame();
     Step("FilePump");
     FileManager::Pump();
     Step("InputUpdate");
@@ -124,7 +122,7 @@ void RunMainLoop() {
     Step("ReleaseDrawnFrames");
     // SpAnim::ReleaseDrawnFrames();
     Step("FontEndFrame");
-    FontManagerEndFrame();
+    FontManager::EndFrame();
   }
 }
 
