@@ -10,6 +10,8 @@ constexpr std::uint32_t kTrainingRooms[] = {45, 30, 37};
 // factory cannot build.
 constexpr std::uint32_t kMenus[] = {1, 2, 3, 5, 7, 55};
 constexpr std::uint32_t kBosses[] = {27, 28, 29, 36, 44, 52};
+// The chapter videos, so they can be watched without playing up to them.
+constexpr std::uint32_t kVideos[] = {18, 22, 26, 31, 35, 38, 41, 43, 46, 47, 49, 53, 54};
 
 template <std::size_t N>
 constexpr DebugGroup Group(const char* label, const std::uint32_t (&states)[N]) {
@@ -23,4 +25,5 @@ const DebugGroup g_debugGroups[kDebugGroupCount] = {
     Group("Debug Options", kDebugOptions), Group("Programmer Gyms", kProgrammerGyms),
     Group("Levels", kLevels),              Group("Training Rooms", kTrainingRooms),
     Group("Menus", kMenus),                Group("Bosses", kBosses),
+    Group("Videos", kVideos),
 };

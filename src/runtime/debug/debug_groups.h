@@ -12,7 +12,7 @@ struct DebugGroup {
   std::uint16_t count;
 };
 
-inline constexpr int kDebugGroupCount = 6;
+inline constexpr int kDebugGroupCount = 7;
 // The longest group ("Levels").
 inline constexpr int kMaxDebugGroupEntries = 15;
 extern const DebugGroup g_debugGroups[kDebugGroupCount];

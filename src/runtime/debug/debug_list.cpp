@@ -54,12 +54,12 @@ void DebugList::Draw() {
   const float columnWidth = kColumnWidthLines * line;
   for (int i = 0; i < m_count; ++i) {
     const float x = columnWidth * static_cast<float>(i / kEntriesPerColumn);
-    const float y = kTop - static_cast<float>(i % kEntriesPerColumn) * line;
+    const float y = m_top - static_cast<float>(i % kEntriesPerColumn) * line;
     m_font->DrawString(Vec2(x + line, y), GetMarkerName(static_cast<int>(m_states[i])), Color::kWhite);
   }
   if (IsActive()) {
     const float x = columnWidth * static_cast<float>(m_cursor / kEntriesPerColumn);
-    const float y = kTop - static_cast<float>(m_cursor % kEntriesPerColumn) * line;
+    const float y = m_top - static_cast<float>(m_cursor % kEntriesPerColumn) * line;
     m_font->DrawString(Vec2(x, y), "->", Color::kYellow);
   }
 }

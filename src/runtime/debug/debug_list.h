@@ -34,6 +34,8 @@ class DebugList {
 
   std::uint16_t GetCursor() const { return m_cursor; }
   void SetCursor(std::uint16_t cursor) { m_cursor = cursor < m_count ? cursor : 0; }
+  // The first row's y; kTop unless the screen needs the room above.
+  void SetTop(float top) { m_top = top; }
   std::uint16_t GetCount() const { return m_count; }
   std::uint32_t GetState(int index) const { return m_states[index]; }
 
@@ -43,4 +45,5 @@ class DebugList {
   std::uint16_t m_count;
   std::uint16_t m_cursor = 0;
   std::uint8_t m_active = 0;
+  float m_top = kTop;
 };

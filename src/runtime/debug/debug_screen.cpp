@@ -20,6 +20,7 @@ constexpr const char* kDefaultRevision = "100000";
 constexpr float kHalfScreenHeight = 240.0f;
 constexpr float kFarPlane = 1000.0f;
 constexpr int kLineSize = 64;
+constexpr int kListedGroupsAboveTheList = 6;
 
 const char* s_buildDate = __DATE__ " at " __TIME__;
 const char* s_revision = kDefaultRevision;
@@ -50,6 +51,9 @@ void DebugScreen::ShowGroup(int group) {
     if (m_offered == nullptr || m_offered(g.states[i])) m_states[count++] = g.states[i];
   }
   m_lists[kListSlot] = std::make_unique<DebugList>(m_listFont.get(), m_states.data(), count);
+  // The list sits below six group labels; each further group moves it down a line.
+  m_lists[kListSlot]->SetTop(DebugList::kTop -
+                             static_cast<float>(kDebugGroupCount - kListedGroupsAboveTheList) * m_listFont->GetHeight());
 }
 
 void DebugScreen::DrawHeader() {

@@ -1,0 +1,322 @@
+// The debug screen on SDL's software renderer with scripted keys. Drawn frames are
+// compared with the PNG images in golden/ (VELORA_REGENERATE_GOLDEN=1 writes them
+// anew; on a mismatch the actual frame is written next to the expected one).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/graphics_device.h"
+#include "runtime/app/app_flags.h"
+#include "runtime/debug/debug_keys.h"
+#include "runtime/debug/debug_screen.h"
+#include "runtime/files/file_manager.h"
+#include "runtime/flow/game_flow.h"
+#include "runtime/flow/states/game_state_factory.h"
+#include "runtime/fonts/font_manager.h"
+#include "runtime/input/fake_backend.h"
+#include "runtime/input/input.h"
+#include "runtime/memory/memory.h"
+#include "runtime/render/png_image.h"
+#include "runtime/render/renderer.h"
+#include "runtime/save/eeprom_data.h"
+#include "runtime/save/memory_save_storage.h"
+#include "runtime/save/save_data.h"
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+constexpr int kChannelTolerance = 3;
+// Pixels allowed past the tolerance: glyph edges may differ by a rounding step.
+constexpr int kStrayPixels = 8;
+
+std::unique_ptr<Platform::GraphicsDevice> Headless(int, int, std::string& error) {
+  return Platform::CreateHeadlessGraphicsDevice(kWidth, kHeight, error);
+}
+bool NarrowDesktop(int& w, int& h) {
+  w = 1280;
+  h = 1024;
+  return true;
+}
+
+// Every number in the groups is offered.
+bool Everything(std::uint32_t) { return true; }
+
+class DebugScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static bool s_memory = false;
+    if (!s_memory) InitMemory();
+    s_memory = true;
+    DebugScreen::SetBuildStamp("Jan  1 2000 at 00:00:00", "100000");
+    FileManager::SetDataFolder(VELORA_TEST_DATA_DIR);
+    FileManager::Init();
+    FontManager::Init();
+    Input::Init(m_keys);
+    g_appActive = 1;
+    g_deviceReady = 1;
+    Renderer::SetPlatform(&Headless, &NarrowDesktop);
+    Renderer::Init();
+    Renderer::CheckDevice();
+    Renderer::PresentAndClear();
+    ASSERT_NE(Renderer::GetDevice(), nullptr);
+    Game::ResetGameFlowForTest();
+    ResetFlowStack(0);
+  }
+  void TearDown() override {
+    m_screen.reset();
+    Game::ResetGameFlowForTest();
+    Renderer::Shutdown();
+    Input::Shutdown();
+    FontManager::Shutdown();
+    FileManager::Shutdown();
+  }
+
+  DebugScreen& Screen(DebugScreen::StateQuery query = &Everything) {
+    if (!m_screen) m_screen = std::make_unique<DebugScreen>(query);
+    return *m_screen;
+  }
+
+  // One frame with these keys pressed in it (and released before the next).
+  void Frame(std::initializer_list<int> pressed = {}) {
+    for (int code : pressed) m_keys.SetKey(code, true);
+    Input::Update();
+    Renderer::PresentAndClear();
+    Renderer::BeginFrame();
+    Screen().Update();
+    Renderer::EndFrame();
+    // Released, then up: a key down straight after its release reads as held.
+    for (int code : pressed) m_keys.SetKey(code, false);
+    Input::Update();
+    Input::Update();
+  }
+
+  void ExpectFrame(const char* name) {
+    TestSupport::Image actual;
+    actual.width = kWidth;
+    actual.height = kHeight;
+    actual.pixels.resize(kWidth * kHeight);
+    ASSERT_TRUE(Renderer::GetDevice()->ReadPixels(actual.pixels.data(), kWidth, kHeight));
+    for (auto& p : actual.pixels) p |= 0xFF000000;
+    const std::string base = std::string(VELORA_TEST_SOURCE_DIR) + "/golden/" + name;
+    const char* regen = std::getenv("VELORA_REGENERATE_GOLDEN");
+    if (regen != nullptr && std::string(regen) == "1") {
+      ASSERT_TRUE(TestSupport::WritePng(base + ".png", actual));
+      GTEST_SKIP() << "regenerated " << base << ".png";
+    }
+    TestSupport::Image expected;
+    std::string error;
+    ASSERT_TRUE(TestSupport::ReadPng(base + ".png", expected, error)) << error;
+    ASSERT_EQ(expected.width, kWidth);
+    ASSERT_EQ(expected.height, kHeight);
+    int worst = 0, bad = 0;
+    for (std::size_t i = 0; i < actual.pixels.size(); ++i) {
+      int diff = 0;
+      for (int shift = 0; shift < 24; shift += 8)
+        diff = std::max(diff, std::abs(int((actual.pixels[i] >> shift) & 0xFF) -
+                                       int((expected.pixels[i] >> shift) & 0xFF)));
+      worst = std::max(worst, diff);
+      if (diff > kChannelTolerance) ++bad;
+    }
+    if (bad > kStrayPixels) TestSupport::WritePng(base + ".actual.png", actual);
+    EXPECT_LE(bad, kStrayPixels) << "worst channel difference " << worst << "; actual frame in " << base
+                                 << ".actual.png";
+  }
+
+  std::vector<std::uint32_t> Offered() const {
+    std::vector<std::uint32_t> states;
+    const DebugList* list = m_screen->GetList();
+    for (int i = 0; i < list->GetCount(); ++i) states.push_back(list->GetState(i));
+    return states;
+  }
+
+  InputTest::FakeBackend m_keys;
+  std::unique_ptr<DebugScreen> m_screen;
+};
+
+TEST_F(DebugScreenTest, OpensOnTheFirstGroupWithItsListInactive) {
+  Frame();
+  EXPECT_EQ(Screen().GetGroupIndex(), 0);
+  ASSERT_NE(Screen().GetList(), nullptr);
+  EXPECT_FALSE(Screen().GetList()->IsActive());
+  EXPECT_EQ(Offered(), (std::vector<std::uint32_t>{57, 58, 56}));
+  ExpectFrame("groups");
+}
+
+TEST_F(DebugScreenTest, ActiveListShowsTheCursorInItsColumns) {
+  Frame({DebugKeys::kDown});
+  Frame({DebugKeys::kDown});
+  EXPECT_EQ(Screen().GetGroupIndex(), 2);
+  Frame({DebugKeys::kSpace});
+  ASSERT_TRUE(Screen().GetList()->IsActive());
+  Frame({DebugKeys::kRight});
+  Frame({DebugKeys::kRight});
+  Frame({DebugKeys::kDown});
+  EXPECT_EQ(Screen().GetList()->GetCursor(), 13);
+  ExpectFrame("levels_cursor");
+}
+
+TEST_F(DebugScreenTest, GroupsWrapBothWaysAndEachChangeStartsAFreshList) {
+  Frame({DebugKeys::kUp});
+  EXPECT_EQ(Screen().GetGroupIndex(), kDebugGroupCount - 1);
+  Frame({DebugKeys::kDown});
+  EXPECT_EQ(Screen().GetGroupIndex(), 0);
+  Frame({DebugKeys::kSpace});
+  Frame({DebugKeys::kDown});
+  EXPECT_EQ(Screen().GetList()->GetCursor(), 1);
+  // Left Alt leaves the list; Down then moves the group and the new list starts at 0.
+  Frame({DebugKeys::kLeftAlt});
+  EXPECT_FALSE(Screen().GetList()->IsActive());
+  Frame({DebugKeys::kDown});
+  EXPECT_EQ(Screen().GetGroupIndex(), 1);
+  EXPECT_EQ(Screen().GetList()->GetCursor(), 0);
+  EXPECT_FALSE(Screen().GetList()->IsActive());
+}
+
+TEST_F(DebugScreenTest, SpaceInTheFrameThatReplacedTheListDoesNotEnterIt) {
+  Frame({DebugKeys::kDown, DebugKeys::kSpace});
+  EXPECT_EQ(Screen().GetGroupIndex(), 1);
+  EXPECT_FALSE(Screen().GetList()->IsActive());
+  Frame({DebugKeys::kSpace});
+  EXPECT_TRUE(Screen().GetList()->IsActive());
+  // While the list is active the arrows move its cursor, not the group.
+  Frame({DebugKeys::kDown});
+  EXPECT_EQ(Screen().GetGroupIndex(), 1);
+}
+
+TEST_F(DebugScreenTest, SpaceOnAnEntryAsksForADeferredReplaceWithItsNumber) {
+  Frame({DebugKeys::kSpace});
+  Frame({DebugKeys::kDown});
+  EXPECT_FALSE(IsFlowChangeInProgress());
+  Frame({DebugKeys::kSpace});  // "Unlock all"
+  EXPECT_TRUE(IsFlowChangeInProgress());
+  ASSERT_EQ(Game::GetFlowStackDepth(), 3);
+  EXPECT_EQ(Game::GetFlowStackEntry(2), 58);
+}
+
+TEST_F(DebugScreenTest, OffersOnlyWhatTheFactoryCanBuild) {
+  Screen(&Game::CanMakeGameState);
+  EXPECT_EQ(Offered(), (std::vector<std::uint32_t>{57, 58, 56}));
+  std::vector<std::vector<std::uint32_t>> groups;
+  for (int g = 1; g < kDebugGroupCount; ++g) {
+    Frame({DebugKeys::kDown});
+    groups.push_back(Offered());
+  }
+  // Menus and worlds are not part of the program yet; "Menu" (1) never has a class.
+  for (int g = 0; g < kDebugGroupCount - 2; ++g) EXPECT_TRUE(groups[g].empty()) << g_debugGroups[g + 1].label;
+  EXPECT_EQ(groups.back(), (std::vector<std::uint32_t>{18, 22, 26, 31, 35, 38, 41, 43, 46, 47, 49, 53, 54}));
+  EXPECT_FALSE(Game::CanMakeGameState(1));
+  // An empty group has nothing to enter.
+  Frame({DebugKeys::kUp});
+  Frame({DebugKeys::kSpace});
+  EXPECT_FALSE(Screen().GetList()->IsActive());
+}
+
+TEST_F(DebugScreenTest, EveryGroupKeepsItsOrder) {
+  EXPECT_STREQ(g_debugGroups[0].label, "Debug Options");
+  EXPECT_STREQ(g_debugGroups[4].label, "Menus");
+  EXPECT_EQ(g_debugGroups[2].count, 15);
+  EXPECT_EQ(g_debugGroups[2].states[14], 51u);
+  for (const DebugGroup& group : g_debugGroups)
+    for (int i = 0; i < group.count; ++i) EXPECT_LT(group.states[i], static_cast<std::uint32_t>(kMarkerCount));
+}
+
+// Cursor moves over a list of `count` entries in columns of six.
+struct MoveCase {
+  const char* name;
+  std::uint16_t count;
+  std::uint16_t from;
+  void (DebugList::*move)();
+  std::uint16_t to;
+};
+
+class DebugListMoves : public ::testing::TestWithParam<MoveCase> {};
+
+TEST_P(DebugListMoves, LandOnTheExpectedEntry) {
+  const std::uint32_t states[16] = {};
+  DebugList list(nullptr, states, GetParam().count);
+  list.SetCursor(GetParam().from);
+  (list.*GetParam().move)();
+  EXPECT_EQ(list.GetCursor(), GetParam().to);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DebugListMoves,
+    ::testing::Values(MoveCase{"LeftFromFirstColumnIntoTheLast", 15, 1, &DebugList::MoveLeft, 13},
+                      MoveCase{"LeftPastTheShortLastColumnStepsBack", 15, 4, &DebugList::MoveLeft, 10},
+                      MoveCase{"LeftFromALaterColumn", 15, 13, &DebugList::MoveLeft, 7},
+                      MoveCase{"LeftInOneFullColumnStays", 6, 3, &DebugList::MoveLeft, 3},
+                      MoveCase{"LeftInTwoFullColumns", 12, 0, &DebugList::MoveLeft, 6},
+                      MoveCase{"LeftInAShortList", 3, 2, &DebugList::MoveLeft, 2},
+                      MoveCase{"RightPastTheEndToTheFirstColumn", 15, 13, &DebugList::MoveRight, 1},
+                      MoveCase{"RightIntoTheNextColumn", 15, 2, &DebugList::MoveRight, 8},
+                      MoveCase{"RightInAShortList", 3, 2, &DebugList::MoveRight, 2},
+                      MoveCase{"DownAfterTheLastWraps", 15, 14, &DebugList::MoveDown, 0},
+                      MoveCase{"DownCrossesColumns", 15, 5, &DebugList::MoveDown, 6},
+                      MoveCase{"UpBeforeTheFirstWraps", 15, 0, &DebugList::MoveUp, 14},
+                      MoveCase{"EmptyListDown", 0, 0, &DebugList::MoveDown, 0},
+                      MoveCase{"EmptyListUp", 0, 0, &DebugList::MoveUp, 0},
+                      MoveCase{"EmptyListLeft", 0, 0, &DebugList::MoveLeft, 0},
+                      MoveCase{"EmptyListRight", 0, 0, &DebugList::MoveRight, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The factory's debug numbers change the saved progress, then show the screen again.
+class DebugStatesTest : public DebugScreenTest {
+ protected:
+  void SetUp() override {
+    DebugScreenTest::SetUp();
+    SaveData::SetStorage(&m_storage);
+    EepromData::Init();
+    EepromData::SetSavingEnabled(true);
+    for (int slot = 0; slot < EepromData::kSlotCount; ++slot) {
+      EepromData::SetCurrentSlot(slot);
+      EepromData::SetSlotInUse(1, slot);
+      EepromData::SetProgress(static_cast<std::uint8_t>(3 + slot));
+      EepromData::Commit();
+    }
+    EepromData::SetCurrentSlot(1);
+    m_storage.m_writeCount = 0;
+  }
+  void TearDown() override {
+    SaveData::SetStorage(nullptr);
+    DebugScreenTest::TearDown();
+  }
+  void Build(std::uint32_t number) {
+    std::unique_ptr<Game::State> state(Game::MakeGameState(number));
+    EXPECT_NE(dynamic_cast<DebugScreen*>(state.get()), nullptr);
+  }
+  MemorySaveStorage m_storage;
+};
+
+TEST_F(DebugStatesTest, SaveWritesTheCurrentSlot) {
+  EepromData::SetProgress(9);
+  Build(56);
+  EXPECT_EQ(m_storage.m_writeCount, 1);
+  // Read back from the file as the next start would.
+  EepromData::Init();
+  EepromData::LoadSlotsFromSaveBuffer();
+  EXPECT_EQ(EepromData::GetProgress(1), 9);
+  EXPECT_EQ(EepromData::GetProgress(0), 3);
+}
+
+TEST_F(DebugStatesTest, ClearSaveDataClearsAndWritesEverySlot) {
+  Build(57);
+  EXPECT_EQ(m_storage.m_writeCount, 1);
+  EepromData::Init();
+  EepromData::LoadSlotsFromSaveBuffer();
+  for (int slot = 0; slot < EepromData::kSlotCount; ++slot) EXPECT_EQ(EepromData::GetProgress(slot), 0) << slot;
+}
+
+TEST_F(DebugStatesTest, UnlockAllFillsTheCurrentSlotWithoutWriting) {
+  Build(58);
+  EXPECT_EQ(m_storage.m_writeCount, 0);
+  EXPECT_EQ(EepromData::GetProgress(1), SaveSlot::kLastProgress);
+  EXPECT_EQ(EepromData::GetProgress(0), 3);
+  EXPECT_EQ(EepromData::GetCurrency(), EepromData::kFillAllCoins);
+}
+
+}  // namespace
