@@ -61,7 +61,8 @@ CachedFont::CachedFont(const FileRef& file, std::uint8_t pixelHeight) : m_file(f
   error = FT_Set_Pixel_Sizes(face, 0, m_pixelHeight);
   Assert(error == false, "Font: Loading \"%s\" unsuccessful : size error %i\n", GetResourceFileName(m_file), error);
   m_glyphCount = static_cast<std::uint32_t>(face->num_glyphs > 0 ? face->num_glyphs : 0);
-  m_glyphs = std::make_unique<GlyphEntry[]>(m_glyphCount);
+  // Never an empty cache: glyph 0 stands in for every missing character.
+  m_glyphs = std::make_unique<GlyphEntry[]>(m_glyphCount > 0 ? m_glyphCount : 1);
 }
 
 CachedFont::CachedFont(const char* fileName, std::uint8_t pixelHeight)
