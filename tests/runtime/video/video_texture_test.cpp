@@ -4,7 +4,9 @@
 
 #include <cstring>
 
+#include "platform/audio/mixer.h"
 #include "platform/video/ogg_video.h"
+#include "runtime/sound/sound.h"
 #include "support/death.h"
 #include "video_fixture.h"
 
@@ -124,6 +126,32 @@ TEST_F(VideoTextureTest, DisplayModeChangeDropsTheTextureAndPausesUntilTheNextDr
 }
 
 TEST_F(VideoTextureTest, DisplayModeChangeWithoutAVideoDoesNothing) { VideoTextureRenderer::OnDisplayModeChange(); }
+
+// The video's sound has a voice of its own: pausing or stopping the pooled sounds
+// leaves it playing, and the pictures follow what the mixer has played.
+TEST_F(VideoTextureTest, SoundPlaysOnItsOwnVoiceThroughPoolPauseAndStop) {
+  Sound::InitParams params;
+  params.openDevice = false;
+  params.settingsPath = (m_folder / "vantorpc.ini").string();
+  Sound::Init(params);
+  {
+    VideoTexture video(kFiles, 2);
+    ASSERT_TRUE(video.GetRenderer().GetPlayback()->HasAudioSink());
+    EXPECT_EQ(video.GetRenderer().GetPlayback()->AudioStreamCount(), 2) << "the clip's own track and the separate one";
+    Sound::PauseAll(0);
+    Sound::StopAll(0);
+    constexpr int kTenth = Platform::Mixer::kOutputRate / 10;
+    std::vector<std::int16_t> out(2 * kTenth);
+    Sound::getMixer()->Render(out.data(), kTenth);
+    int peak = 0;
+    for (std::int16_t sample : out) peak = std::max(peak, std::abs(static_cast<int>(sample)));
+    EXPECT_GT(peak, 1000);
+    video.Draw(0, 0, 640, 360);
+    EXPECT_NEAR(video.GetRenderer().GetPlayback()->Clock(), 0.1, 0.01);
+    EXPECT_EQ(video.GetRenderer().GetPlayback()->PictureFrame(), 1);  // 10 frames a second
+  }
+  Sound::Shutdown();
+}
 
 TEST_F(VideoTextureTest, OnlyOneAtATime) {
   VideoTexture video(kFiles, 2);
