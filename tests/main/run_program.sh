@@ -1,19 +1,33 @@
 #!/bin/sh
-# Runs the game under a throw-away X server and checks how it ends.
+# Runs the game under a throw-away X server and checks how it ends. HOME and the
+# XDG folders point into a temporary folder, so the real ones are never touched.
 #   run_program.sh <Velora9> sigterm <runs>   runs 1 s each, must end with 0 on SIGTERM
 #   run_program.sh <Velora9> modeswitch       full screen and window switched and resized meanwhile
 #   run_program.sh <Velora9> nodevice         no drawing device: must end by itself with 173
+#   run_program.sh <Velora9> debugscreen 1 <screenshot_check> <golden.png>
+#                                             about 3 s, a screenshot of the debug screen's header,
+#                                             then 0 on SIGTERM with each service's shut-down line in order
+#   run_program.sh <Velora9> german           the language value 1031: the German voice block (727)
+#   run_program.sh <Velora9> nodata           the program alone without data/resources/: a clear message
 set -u
 program=$1
 mode=$2
 runs=${3:-1}
+checker=${4:-}
+golden=${5:-}
 if ! command -v xvfb-run >/dev/null 2>&1; then
   echo "xvfb-run not installed"
   exit 77
 fi
-exec xvfb-run -a -s "-screen 0 1366x768x24" sh -c '
-program=$1; mode=$2; runs=$3
-log=$(mktemp); trap "rm -f $log" EXIT
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+mkdir -p "$root/home" "$root/config" "$root/data" "$root/etc"
+export HOME="$root/home" XDG_CONFIG_HOME="$root/config" XDG_DATA_HOME="$root/data" XDG_CONFIG_DIRS="$root/etc"
+# A failed check must not wait for a click on its message box.
+export VELORA_NO_DIALOGS=1
+xvfb-run -a -s "-screen 0 1366x768x24" sh -c '
+program=$1; mode=$2; runs=$3; checker=$4; golden=$5; root=$6
+log=$root/log
 # Ends the program (SIGKILL if it hangs) and answers its exit code.
 stop() {
   kill -TERM "$1" 2>/dev/null
@@ -27,6 +41,16 @@ stop() {
   done
   wait "$1"
 }
+# Fails unless the log holds these lines in this order.
+in_order() {
+  last=0
+  for line in "$@"; do
+    at=$(grep -n -F -x "$line" "$log" | head -n 1 | cut -d: -f1)
+    if [ -z "$at" ]; then echo "missing from the debug output: $line"; cat "$log"; return 1; fi
+    if [ "$at" -le "$last" ]; then echo "out of order: $line"; cat "$log"; return 1; fi
+    last=$at
+  done
+}
 case $mode in
   sigterm|modeswitch)
     [ "$mode" = modeswitch ] && export VELORA_SELFTEST=modeswitch && hold=3 || hold=1
@@ -36,7 +60,7 @@ case $mode in
       "$program" 2>"$log" & pid=$!
       sleep $hold
       if ! kill -0 $pid 2>/dev/null; then
-        wait $pid; echo "run $i: ended early with $?"; exit 1
+        wait $pid; echo "run $i: ended early with $?"; cat "$log"; exit 1
       fi
       stop $pid; rc=$?
       if [ $rc -ne 0 ]; then cat "$log"; echo "run $i: exit code $rc"; exit 1; fi
@@ -48,12 +72,50 @@ case $mode in
     done
     echo "$runs run(s) ended cleanly" ;;
   nodevice)
-    VELORA_SELFTEST=nodevice "$program" & pid=$!
+    VELORA_SELFTEST=nodevice "$program" 2>"$log" & pid=$!
     n=0
     while kill -0 $pid 2>/dev/null && [ $n -lt 50 ]; do n=$((n + 1)); sleep 0.1; done
     if kill -0 $pid 2>/dev/null; then echo "did not end by itself"; kill -KILL $pid; exit 1; fi
     wait $pid; rc=$?
-    if [ $rc -ne 173 ]; then echo "exit code $rc, expected 173"; exit 1; fi
+    if [ $rc -ne 173 ]; then echo "exit code $rc, expected 173"; cat "$log"; exit 1; fi
+    in_order "FontManager: shutdown" "Sound: shutdown" "Input: shutdown" "FileManager: shutdown" || exit 1
     echo "ended with 173" ;;
+  debugscreen)
+    shot=$root/debugscreen.png
+    VELORA_SCREENSHOT=$shot "$program" 2>"$log" & pid=$!
+    sleep 3
+    if ! kill -0 $pid 2>/dev/null; then wait $pid; echo "ended early with $?"; cat "$log"; exit 1; fi
+    kill -USR1 $pid
+    n=0
+    while [ ! -f "$shot" ] && [ $n -lt 50 ]; do n=$((n + 1)); sleep 0.1; done
+    stop $pid; rc=$?
+    if [ $rc -ne 0 ]; then cat "$log"; echo "exit code $rc"; exit 1; fi
+    if [ ! -f "$shot" ]; then echo "no screenshot was written"; cat "$log"; exit 1; fi
+    "$checker" "$shot" "$golden" || { cat "$log"; exit 1; }
+    in_order "Renderer: first frame presented" "Renderer: shutdown" "FontManager: shutdown" "Sound: shutdown" \
+             "Input: shutdown" "FileManager: shutdown" || exit 1
+    echo "debug screen shown; services stopped in order" ;;
+  german)
+    mkdir -p "$XDG_CONFIG_HOME/Zendrik"
+    printf "[General]\nlanguage=1031\n" >"$XDG_CONFIG_HOME/Zendrik/VeloraZolt.conf"
+    LANG=de_DE.UTF-8 LANGUAGE=de "$program" 2>"$log" & pid=$!
+    sleep 2
+    stop $pid; rc=$?
+    if [ $rc -ne 0 ]; then cat "$log"; echo "exit code $rc"; exit 1; fi
+    in_order "Language: German (index 3, voice block 727)" || exit 1
+    echo "German chosen" ;;
+  nodata)
+    mkdir -p "$root/alone"
+    cp "$program" "$root/alone/"
+    "$root/alone/$(basename "$program")" 2>"$log" & pid=$!
+    n=0
+    while kill -0 $pid 2>/dev/null && [ $n -lt 50 ]; do n=$((n + 1)); sleep 0.1; done
+    if kill -0 $pid 2>/dev/null; then echo "did not end by itself"; kill -KILL $pid; exit 1; fi
+    wait $pid; rc=$?
+    cat "$log"
+    if [ $rc -eq 0 ] || [ $rc -ge 128 ]; then echo "exit code $rc: expected a plain failure, not success or a signal"; exit 1; fi
+    grep -q -F "data folder is missing: $root/alone/data/resources" "$log" || { echo "the message does not name the missing folder"; exit 1; }
+    echo "stopped with a clear message" ;;
+  *) echo "unknown mode $mode"; exit 2 ;;
 esac
-' sh "$program" "$mode" "$runs"
+' sh "$program" "$mode" "$runs" "$checker" "$golden" "$root"

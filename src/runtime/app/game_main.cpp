@@ -150,6 +150,8 @@ int RunGameMain() {
     Step("RendererInit");
     Renderer::Init();
   } catch (const renderer_error&) {
+    // The renderer's message ends without a line break.
+    DebugPrintf("\n");
     Step("FontManagerShutdown");
     FontManager::Shutdown();
     Stopped("FontManager");
