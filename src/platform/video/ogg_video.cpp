@@ -145,42 +145,45 @@ AudioSinkFactory MixerAudioSink(Mixer* mixer) {
 void ConvertYCbCr(const YCbCrPlanes& p, void* dest, int pitch, bool bottomUp) {
   const int xShift = p.layout == ChromaLayout::k444 ? 0 : 1;
   const int yShift = p.layout == ChromaLayout::k420 ? 1 : 0;
+  const bool pairs = xShift == 1 && (p.x & 1) == 0;
   auto* base = static_cast<std::uint8_t*>(dest);
-  // Chroma terms of a stretch of pixels first, then a plain per-pixel loop the
-  // compiler can vectorise.
+  // Chroma terms of a stretch of pixels first (once for the two rows of 4:2:0 that
+  // share them), then a plain per-pixel loop the compiler can vectorise.
   std::int32_t red[kConvertChunk + 1], green[kConvertChunk + 1], blue[kConvertChunk + 1];
-  for (int row = 0; row < p.height; ++row) {
-    const int ly = p.y0 + row;
-    const int cy = ly >> yShift;
-    const std::uint8_t* yRow = p.y + static_cast<std::ptrdiff_t>(ly) * p.yStride + p.x;
-    const std::uint8_t* cbRow = p.cb + static_cast<std::ptrdiff_t>(cy) * p.cbStride;
-    const std::uint8_t* crRow = p.cr + static_cast<std::ptrdiff_t>(cy) * p.crStride;
-    const int destRow = bottomUp ? p.height - 1 - row : row;
-    auto* out = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(destRow) * pitch);
-    for (int start = 0; start < p.width; start += kConvertChunk) {
-      const int n = std::min(kConvertChunk, p.width - start);
-      if (xShift == 1 && (p.x & 1) == 0) {
-        // Each chroma sample covers two pixels (the chunk starts on an even one).
-        const int first = (p.x + start) >> 1;
-        for (int j = 0; j < (n + 1) / 2; ++j) {
-          const std::int32_t cb = cbRow[first + j] - 128;
-          const std::int32_t cr = crRow[first + j] - 128;
-          red[2 * j] = red[2 * j + 1] = kRedCr * cr;
-          green[2 * j] = green[2 * j + 1] = kGreenCb * cb + kGreenCr * cr;
-          blue[2 * j] = blue[2 * j + 1] = kBlueCb * cb;
-        }
-      } else {
-        for (int i = 0; i < n; ++i) {
-          const int c = (p.x + start + i) >> xShift;
-          const std::int32_t cb = cbRow[c] - 128;
-          const std::int32_t cr = crRow[c] - 128;
-          red[i] = kRedCr * cr;
-          green[i] = kGreenCb * cb + kGreenCr * cr;
-          blue[i] = kBlueCb * cb;
+  for (int start = 0; start < p.width; start += kConvertChunk) {
+    const int n = std::min(kConvertChunk, p.width - start);
+    int chromaRow = -1;
+    for (int row = 0; row < p.height; ++row) {
+      const int ly = p.y0 + row;
+      const int cy = ly >> yShift;
+      if (cy != chromaRow) {
+        chromaRow = cy;
+        const std::uint8_t* cbRow = p.cb + static_cast<std::ptrdiff_t>(cy) * p.cbStride;
+        const std::uint8_t* crRow = p.cr + static_cast<std::ptrdiff_t>(cy) * p.crStride;
+        if (pairs) {
+          // Each chroma sample covers two pixels (the chunk starts on an even one).
+          const int first = (p.x + start) >> 1;
+          for (int j = 0; j < (n + 1) / 2; ++j) {
+            const std::int32_t cb = cbRow[first + j] - 128;
+            const std::int32_t cr = crRow[first + j] - 128;
+            red[2 * j] = red[2 * j + 1] = kRedCr * cr;
+            green[2 * j] = green[2 * j + 1] = kGreenCb * cb + kGreenCr * cr;
+            blue[2 * j] = blue[2 * j + 1] = kBlueCb * cb;
+          }
+        } else {
+          for (int i = 0; i < n; ++i) {
+            const int c = (p.x + start + i) >> xShift;
+            const std::int32_t cb = cbRow[c] - 128;
+            const std::int32_t cr = crRow[c] - 128;
+            red[i] = kRedCr * cr;
+            green[i] = kGreenCb * cb + kGreenCr * cr;
+            blue[i] = kBlueCb * cb;
+          }
         }
       }
-      const std::uint8_t* luma = yRow + start;
-      std::uint32_t* to = out + start;
+      const std::uint8_t* luma = p.y + static_cast<std::ptrdiff_t>(ly) * p.yStride + p.x + start;
+      const int destRow = bottomUp ? p.height - 1 - row : row;
+      std::uint32_t* to = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(destRow) * pitch) + start;
       for (int i = 0; i < n; ++i) {
         const std::int32_t y = kLumaScale * static_cast<std::int32_t>(luma[i]) + kLumaBias;
         const std::int32_t r = std::clamp((y + red[i]) >> 8, 0, 255);
