@@ -43,12 +43,12 @@ const std::vector<std::uint8_t>& SoundClip() {
   static const std::vector<std::uint8_t> bytes = Tools::EncodeOggTheora(SmallClip(true));
   return bytes;
 }
-const std::vector<std::uint8_t>& ToneFile(float seconds) {
-  static std::vector<std::pair<float, std::vector<std::uint8_t>>> cache;
-  for (auto& [s, bytes] : cache) {
-    if (s == seconds) return bytes;
+const std::vector<std::uint8_t>& ToneFile(float seconds, int rate = 48000) {
+  static std::vector<std::pair<std::pair<float, int>, std::vector<std::uint8_t>>> cache;
+  for (auto& [key, bytes] : cache) {
+    if (key.first == seconds && key.second == rate) return bytes;
   }
-  cache.emplace_back(seconds, Tools::EncodeOggVorbis(Tools::MakeTone(440.0f, seconds, 48000, 2, 0.25f)));
+  cache.emplace_back(std::make_pair(seconds, rate), Tools::EncodeOggVorbis(Tools::MakeTone(440.0f, seconds, rate, 2, 0.25f)));
   return cache.back().second;
 }
 
@@ -253,6 +253,36 @@ TEST(OggVideoPlayback, PlaysEverySoundStreamOfEveryFile) {
   ASSERT_TRUE(playback.Open(Sources({&SoundClip(), &ToneFile(1.0f)}), capture.Factory(), nullptr));
   EXPECT_TRUE(playback.HasVideo());
   EXPECT_EQ(playback.AudioStreamCount(), 2);
+}
+
+TEST(OggVideoPlayback, PicturesRunOnAfterAShorterSoundTrack) {
+  OggVideoPlayback playback;
+  SinkCapture capture;
+  ASSERT_TRUE(playback.Open(Sources({&SilentClip(), &ToneFile(0.3f)}), capture.Factory(), nullptr));
+  int steps = 0;
+  while (!playback.IsFinished() && steps++ < 1000) {
+    capture.sink->PlayAll();
+    playback.Update(kFrame);
+  }
+  EXPECT_TRUE(playback.IsFinished());
+  EXPECT_EQ(playback.PictureFrame(), Tools::VideoFrameCount(SmallClip(false)) - 1);
+  EXPECT_GE(playback.Clock(), 1.0 - 1e-9);
+}
+
+// A track at another rate is converted to the first one's: its second of sound
+// stays a second long.
+TEST(OggVideoPlayback, SoundAtAnotherRateKeepsItsLength) {
+  OggVideoPlayback playback;
+  SinkCapture capture;
+  ASSERT_TRUE(playback.Open(Sources({&ToneFile(0.25f), &ToneFile(1.0f, 22050)}), capture.Factory(), nullptr));
+  ASSERT_EQ(capture.rate, 48000);
+  int steps = 0;
+  while (!playback.IsFinished() && steps++ < 1000) {
+    capture.sink->PlayAll();
+    playback.Update(kFrame);
+  }
+  EXPECT_TRUE(playback.IsFinished());
+  EXPECT_NEAR(static_cast<double>(capture.sink->written), 48000.0, 48000.0 * 0.01);
 }
 
 TEST(OggVideoPlayback, SoundOnlyFilesPlayWithoutPictures) {
