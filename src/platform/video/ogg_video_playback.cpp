@@ -1,4 +1,4 @@
-#include "platform/video/ogg_video.h"
+#include "platform/video/ogg_video_playback.h"
 
 #include <ogg/ogg.h>
 #include <sys/stat.h>

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/video/ogg_video.h"
+#include "platform/video/ogg_video_playback.h"
 
 namespace {
 constexpr int kSteps = 240;  // four seconds of game frames
