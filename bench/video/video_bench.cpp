@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/render/graphics_device.h"
-#include "platform/video/ogg_video.h"
+#include "platform/video/ogg_video_playback.h"
 #include "tools/writers/ogg_theora_writer.h"
 
 namespace {

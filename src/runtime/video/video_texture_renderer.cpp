@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/video/ogg_video.h"
+#include "platform/video/ogg_video_playback.h"
 #include "runtime/app/app_flags.h"
 #include "runtime/base/assert.h"
 #include "runtime/files/file_manager.h"

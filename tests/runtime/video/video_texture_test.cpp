@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/audio/mixer.h"
-#include "platform/video/ogg_video.h"
+#include "platform/video/ogg_video_playback.h"
 #include "runtime/sound/sound.h"
 #include "support/death.h"
 #include "video_fixture.h"
