@@ -10,6 +10,8 @@
 #include <string>
 #include <thread>
 
+#include <pthread.h>
+
 #include "platform/input/input_hub.h"
 #include "platform/input/sdl_input.h"
 #include "platform/paths/paths.h"
@@ -83,6 +85,8 @@ std::unique_ptr<Platform::GraphicsDevice> NoDevice(int, int, std::string& error)
 }
 
 void GameThreadProc() {
+  // Named so that profilers and the start-up benchmark can tell it from the driver's threads.
+  pthread_setname_np(pthread_self(), "VeloraGame");
   s_gameExitCode = RunGameMain();
   s_gameThreadDone = true;
   Platform::WakeEventLoop();

@@ -169,6 +169,7 @@ int RunGameMain() {
   Step("InitGame");
   InitGame();
   RunMainLoop();
+  DebugPrintf("Main loop: %u frames\n", static_cast<unsigned>(s_framesPresented));
   Step("PlatformShutdownHook");
   PlatformShutdownHook();
   Step("RendererShutdown");
