@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_voice.h"
@@ -9,6 +10,17 @@
 
 namespace Platform {
 namespace {
+
+constexpr int kMsPerSecond = 1000;
+
+// A damaged file can claim any length in its granule positions: the answer is
+// capped rather than overflowing.
+int FramesToMs(std::int64_t frames, int rate) {
+  constexpr int kMaxMs = std::numeric_limits<int>::max();
+  if (rate <= 0 || frames <= 0) return 0;
+  if (frames / rate >= kMaxMs / kMsPerSecond) return kMaxMs;
+  return static_cast<int>(frames * kMsPerSecond / rate);
+}
 
 float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
@@ -167,7 +179,7 @@ void Mixer::ReleaseSample(SampleHandle sample) {
 bool Mixer::SetSampleData(SampleHandle sample, const std::uint8_t* data, std::size_t size) {
   std::unique_ptr<VorbisStream> stream = VorbisStream::Open(data, size);
   const int rate = stream ? stream->SampleRate() : 0;
-  const int lengthMs = stream ? static_cast<int>(stream->LengthFrames() * 1000 / rate) : 0;
+  const int lengthMs = stream ? FramesToMs(stream->LengthFrames(), rate) : 0;
   const bool ok = stream != nullptr;
   {
     std::lock_guard<std::mutex> lock(m_lock);
@@ -230,7 +242,7 @@ int Mixer::LengthMs(SampleHandle sample) const {
 
 int Mixer::PositionMs(SampleHandle sample) const {
   std::lock_guard<std::mutex> lock(m_lock);
-  return sample->rate > 0 ? static_cast<int>(sample->position * 1000 / sample->rate) : 0;
+  return FramesToMs(sample->position, sample->rate);
 }
 
 std::int64_t Mixer::PlayedFrames(SampleHandle sample) const {

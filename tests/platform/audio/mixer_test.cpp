@@ -4,8 +4,12 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <map>
 #include <vector>
+
+#include <ogg/ogg.h>
 
 #include "tools/writers/ogg_vorbis_writer.h"
 
@@ -142,6 +146,40 @@ TEST(Mixer, TruncatedStreamsAreRefusedOrEndEarly) {
       EXPECT_LE(mixer.PlayedFrames(s), kRate) << cut;
     }
   }
+}
+
+// The file's last page claims the given granule position (its checksum redone),
+// as a damaged or hostile file may. The length is read from the last page
+// against the first, so the file needs two pages of sound.
+std::vector<std::uint8_t> WithLastGranule(std::vector<std::uint8_t> bytes, std::int64_t granule) {
+  std::size_t last = 0;
+  for (std::size_t at = 0; at + 4 <= bytes.size(); ++at) {
+    if (std::memcmp(&bytes[at], "OggS", 4) == 0) last = at;
+  }
+  constexpr std::size_t kGranuleAt = 6;
+  constexpr std::size_t kSegmentsAt = 26;
+  constexpr std::size_t kFixedHeader = 27;
+  for (int i = 0; i < 8; ++i) {
+    bytes[last + kGranuleAt + i] = static_cast<std::uint8_t>(static_cast<std::uint64_t>(granule) >> (8 * i));
+  }
+  ogg_page page{};
+  page.header = &bytes[last];
+  page.header_len = static_cast<long>(kFixedHeader + bytes[last + kSegmentsAt]);
+  page.body = page.header + page.header_len;
+  page.body_len = static_cast<long>(bytes.size() - last) - page.header_len;
+  ogg_page_checksum_set(&page);
+  return bytes;
+}
+
+TEST(Mixer, ALengthClaimedPastAnIntIsCappedAndTheSoundStillEnds) {
+  Mixer mixer;
+  const auto bytes = WithLastGranule(Tone(4.0f), std::int64_t{1} << 60);
+  SampleHandle s = mixer.AllocateSample();
+  ASSERT_TRUE(mixer.SetSampleData(s, bytes.data(), bytes.size()));
+  EXPECT_EQ(mixer.LengthMs(s), std::numeric_limits<int>::max());
+  mixer.StartSample(s);
+  Render(mixer, 4 * kRate + 1000);
+  EXPECT_EQ(mixer.Status(s), SampleStatus::kDone);
 }
 
 struct LoopCase {
