@@ -4,6 +4,7 @@
 // case takes (the goal for decode, convert and upload at 854x480 is under 0.12).
 #include <benchmark/benchmark.h>
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,7 +19,7 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr int kFps = 25;
 
 const std::vector<std::uint8_t>& Clip(int width, int height) {
-  static std::vector<std::pair<int, std::vector<std::uint8_t>>> cache;
+  static std::deque<std::pair<int, std::vector<std::uint8_t>>> cache;  // entries never move
   for (auto& [w, bytes] : cache) {
     if (w == width) return bytes;
   }

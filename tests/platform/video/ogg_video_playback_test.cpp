@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <numbers>
 #include <string_view>
 #include <vector>
@@ -44,7 +45,7 @@ const std::vector<std::uint8_t>& SoundClip() {
   return bytes;
 }
 const std::vector<std::uint8_t>& ToneFile(float seconds, int rate = 48000) {
-  static std::vector<std::pair<std::pair<float, int>, std::vector<std::uint8_t>>> cache;
+  static std::deque<std::pair<std::pair<float, int>, std::vector<std::uint8_t>>> cache;  // entries never move
   for (auto& [key, bytes] : cache) {
     if (key.first == seconds && key.second == rate) return bytes;
   }
