@@ -1,11 +1,11 @@
 #include "platform/config/profile_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
+
+#include "platform/files/file_replace.h"
 
 namespace Platform {
 namespace {
@@ -56,18 +56,8 @@ std::optional<KeyValue> SplitKey(std::string_view line) {
   return KeyValue{key, value};
 }
 
-bool WriteAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
+// Settings are readable by everyone, as a plain file of the program's folder would be.
+constexpr unsigned kFileMode = 0644;
 
 }  // namespace
 
@@ -170,16 +160,8 @@ std::string ProfileFile::Text() const {
 }
 
 bool ProfileFile::Save(const std::string& path) const {
-  const std::string temp = path + ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  const bool written = WriteAll(fd, Text()) && ::fsync(fd) == 0;
-  const bool closed = ::close(fd) == 0;
-  if (!written || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    return false;
-  }
-  return true;
+  const std::string text = Text();
+  return ReplaceFile(path, text.data(), text.size(), kFileMode).error == ReplaceError::kNone;
 }
 
 std::string GetPrivateProfileString(std::string_view section, std::string_view key, std::string_view fallback,

@@ -5,55 +5,22 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <utility>
-#include <vector>
 
+#include "platform/files/file_descriptor.h"
+#include "platform/files/file_replace.h"
 #include "platform/paths/paths.h"
-#include "runtime/base/assert.h"
 
 namespace Platform {
 namespace {
 
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd = -1) : m_fd(fd) {}
-  ~FileDescriptor() { Close(); }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int Get() const { return m_fd; }
-  bool IsOpen() const { return m_fd >= 0; }
-  // Answers 0 or the errno of close().
-  int Close() {
-    if (m_fd < 0) return 0;
-    const int result = ::close(m_fd);
-    m_fd = -1;
-    return result == 0 ? 0 : errno;
-  }
-
- private:
-  int m_fd;
-};
+// The save file is the user's alone.
+constexpr unsigned kFileMode = 0600;
 
 std::string ErrorText(int error) { return std::strerror(error); }
 
 int OpenForReading(const std::string& path) { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); }
-
-// Answers 0 or an errno.
-int WriteFully(int fd, const std::uint8_t* bytes, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = ::write(fd, bytes, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (written == 0) return ENOSPC;
-    bytes += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return 0;
-}
 
 }  // namespace
 
@@ -104,36 +71,19 @@ SaveStorage::ReadResult SaveFileStorage::ReadAll(std::uint8_t* out, std::size_t 
   return result;
 }
 
-int SaveFileStorage::RenameFile(const std::string& from, const std::string& to) {
-  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-}
+int SaveFileStorage::RenameFile(const std::string& from, const std::string& to) { return RenamePath(from, to); }
 
 SaveStorage::WriteResult SaveFileStorage::WriteAll(const std::uint8_t* bytes, std::size_t size) {
   // A folder that exists already, or cannot be made, shows up when the file is created.
   MakeFolders(m_folder);
-
-  std::string temporary = m_path + ".XXXXXX";
-  std::vector<char> name(temporary.begin(), temporary.end());
-  name.push_back('\0');
-  FileDescriptor fd(::mkostemp(name.data(), O_CLOEXEC));
-  if (!fd.IsOpen()) return {WriteStatus::kCannotCreate, ErrorText(errno)};
-  temporary.assign(name.data());
-
-  auto fail = [&temporary](int error) {
-    ::unlink(temporary.c_str());
-    return WriteResult{WriteStatus::kIncomplete, ErrorText(error)};
-  };
-  if (int error = WriteFully(fd.Get(), bytes, size)) return fail(error);
-  if (::fsync(fd.Get()) != 0) return fail(errno);
-  if (int error = fd.Close()) return fail(error);
-  if (int error = RenameFile(temporary, m_path)) return fail(error);
-
-  // The rename is only durable once the folder itself is on disk.
-  FileDescriptor folder(::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!folder.IsOpen() || ::fsync(folder.Get()) != 0) {
-    DebugPrintf("SaveFileStorage: could not sync folder %s: %s\n", m_folder.c_str(), ErrorText(errno).c_str());
+  const ReplaceResult result = ReplaceFile(
+      m_path, bytes, size, kFileMode, [this](const std::string& from, const std::string& to) { return RenameFile(from, to); });
+  switch (result.error) {
+    case ReplaceError::kNone: return {};
+    case ReplaceError::kCannotCreate: return {WriteStatus::kCannotCreate, ErrorText(result.code)};
+    case ReplaceError::kIncomplete: break;
   }
-  return {};
+  return {WriteStatus::kIncomplete, ErrorText(result.code)};
 }
 
 void SaveFileStorage::Remove() { ::unlink(m_path.c_str()); }

@@ -134,6 +134,18 @@ TEST_F(ProfileOnDisk, WriteThenReadBackKeepsOtherLines) {
   EXPECT_FALSE(std::filesystem::exists(m_path + ".tmp"));
 }
 
+// A second writer (another copy of the program) must not share or steal the
+// temporary file of the first.
+TEST_F(ProfileOnDisk, WriteLeavesAnotherWritersTemporaryFileAlone) {
+  std::ofstream(m_path + ".tmp", std::ios::binary) << "[Sound]\nVolume=half written";
+  ASSERT_TRUE(Platform::WritePrivateProfileString("Sound", "Volume", "1", m_path));
+  EXPECT_EQ(ReadFile(), "[Sound]\r\nVolume=1\r\n");
+  std::ifstream other(m_path + ".tmp", std::ios::binary);
+  std::stringstream text;
+  text << other.rdbuf();
+  EXPECT_EQ(text.str(), "[Sound]\nVolume=half written");
+}
+
 TEST_F(ProfileOnDisk, WriteIntoMissingFolderFails) {
   EXPECT_FALSE(Platform::WritePrivateProfileString("Sound", "Volume", "1", (m_dir / "no/such.ini").string()));
 }

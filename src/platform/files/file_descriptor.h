@@ -1,0 +1,30 @@
+// An open file descriptor that closes itself, so no early return leaks it.
+#pragma once
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace Platform {
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd = -1) : m_fd(fd) {}
+  ~FileDescriptor() { Close(); }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int Get() const { return m_fd; }
+  bool IsOpen() const { return m_fd >= 0; }
+  // Answers 0 or the errno of close().
+  int Close() {
+    if (m_fd < 0) return 0;
+    const int result = ::close(m_fd);
+    m_fd = -1;
+    return result == 0 ? 0 : errno;
+  }
+
+ private:
+  int m_fd;
+};
+
+}  // namespace Platform
