@@ -13,7 +13,6 @@ namespace Platform {
 
 struct AudioVoice {
   bool allocated = false;
-  bool extra = false;
   std::atomic<SampleStatus> status{SampleStatus::kDone};
   float volume = 1.0f;
   float pan = 0.5f;

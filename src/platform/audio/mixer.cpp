@@ -99,9 +99,7 @@ std::size_t StreamVoice::QueuePcm(const float* interleaved, std::size_t frames) 
 Mixer::Mixer(int maxSamples)
     : m_voices(static_cast<std::size_t>(maxSamples) + 1),
       m_maxSamples(maxSamples),
-      m_acc(static_cast<std::size_t>(kChunkFrames) * kOutputChannels) {
-  m_voices.back().extra = true;
-}
+      m_acc(static_cast<std::size_t>(kChunkFrames) * kOutputChannels) {}
 
 Mixer::~Mixer() {
   CloseDevice();
