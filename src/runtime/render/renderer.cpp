@@ -22,13 +22,16 @@ float s_clearDepth = 0.0f;
 int s_logicalWidth = kNarrowScreenWidth;
 int s_logicalHeight = kScreenHeight;
 
+Renderer::DisplayModeChangeHook s_displayModeChangeHook = nullptr;
+
 bool Ready() { return s_device && g_deviceReady.load(std::memory_order_relaxed) != 0; }
 
 void ResetDevice() {
   g_deviceReady = 0;
   const std::uint8_t mode = g_requestedDisplayMode.load(std::memory_order_relaxed);
   g_currentDisplayMode = mode;
-  // VideoTextureRenderer::OnDisplayModeChange();
+  // The video gives up its texture and pauses; it comes back at the next draw.
+  if (s_displayModeChangeHook != nullptr) s_displayModeChangeHook();
   s_device->Reset(mode == kDisplayModeWindowed);
 }
 
@@ -38,6 +41,8 @@ void SetPlatform(DeviceFactory factory, DesktopSizeQuery desktop) {
   s_factory = factory;
   s_desktop = desktop;
 }
+
+void SetDisplayModeChangeHook(DisplayModeChangeHook hook) { s_displayModeChangeHook = hook; }
 
 void Init() {
   int dw = 0, dh = 0;

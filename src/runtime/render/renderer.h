@@ -26,6 +26,9 @@ using PrimitiveType = Platform::PrimitiveType;
 using DeviceFactory = std::unique_ptr<Platform::GraphicsDevice> (*)(int width, int height, std::string& error);
 using DesktopSizeQuery = bool (*)(int& width, int& height);
 void SetPlatform(DeviceFactory factory, DesktopSizeQuery desktop);
+// Called before every device reset (the video texture's owner installs it).
+using DisplayModeChangeHook = void (*)();
+void SetDisplayModeChangeHook(DisplayModeChangeHook hook);
 
 void Init();  // throws renderer_error
 void Shutdown();

@@ -212,9 +212,15 @@ TEST(RendererInit, NarrowDesktopAndMissingDevice) {
   EXPECT_EQ(Renderer::GetDevice(), nullptr);
 }
 
+int s_modeChangeCalls = 0;
+
 TEST_F(RendererTest, ModeSwitchResetsAndSkipsThatFrame) {
+  s_modeChangeCalls = 0;
+  Renderer::SetDisplayModeChangeHook([] { ++s_modeChangeCalls; });
   RequestDisplayMode(false);
   Renderer::CheckDevice();
+  Renderer::SetDisplayModeChangeHook(nullptr);
+  EXPECT_EQ(s_modeChangeCalls, 1) << "the video hears of every reset";
   ASSERT_EQ(device->resets.size(), 1u);
   EXPECT_FALSE(device->resets[0]) << "reset to full screen";
   EXPECT_EQ(g_deviceReady, 0) << "nothing is drawn in the frame of a reset";
