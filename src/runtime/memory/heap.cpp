@@ -246,22 +246,6 @@ HeapStats Heap::GetStats() const {
   return stats;
 }
 
-bool Heap::IsValidBlock(std::uintptr_t at) const {
-  if (!IsInitialised() || at < m_start || at > m_end - kMinBlockSize || (at - m_start) % kGranule != 0) return false;
-  const std::uintptr_t following = FollowingAddress(BlockAt(at));
-  if (following < at + kMinBlockSize || following > m_end || (following - m_start) % kGranule != 0) return false;
-  return IsLast(BlockAt(at)) == (following == m_end);
-}
-
-// A stray pointer into a block's data rarely has a header whose predecessor
-// leads back to it.
-bool Heap::HasConsistentPredecessor(const MemoryBlock* block) const {
-  const MemoryBlock* preceding = block->m_preceding;
-  if (block == m_first) return preceding == nullptr;
-  return preceding != nullptr && Address(preceding) < Address(block) && IsValidBlock(Address(preceding)) &&
-         FollowingAddress(preceding) == Address(block);
-}
-
 void Heap::LinkFree(MemoryBlock* block, MemoryBlock* prevFree) {
   MemoryBlock* nextFree = prevFree != nullptr ? Links(prevFree).m_nextFree : m_freeHead;
   Links(block) = {nextFree, prevFree};

@@ -88,8 +88,29 @@ class Heap {
   }
   static FreeLinks& Links(MemoryBlock* block) { return *reinterpret_cast<FreeLinks*>(block + 1); }
 
-  bool IsValidBlock(std::uintptr_t at) const;
-  bool HasConsistentPredecessor(const MemoryBlock* block) const;
+  // Inside the arena on the granule, and its following-block word names an end
+  // on the granule, at least a minimum block further and not past the arena,
+  // with the last bit set exactly when that end is the arena's.
+  bool IsValidBlock(std::uintptr_t at) const {
+    // Unsigned offsets fold the lower and upper bounds into one compare each.
+    const std::uintptr_t offset = at - m_start;
+    const std::uintptr_t arenaSize = m_end - m_start;
+    if (!IsInitialised() || offset > arenaSize - kMinBlockSize || offset % kGranule != 0) return false;
+    const std::uintptr_t size = FollowingAddress(BlockAt(at)) - at;
+    if (size < kMinBlockSize || size > arenaSize - offset || size % kGranule != 0) return false;
+    return IsLast(BlockAt(at)) == (size == arenaSize - offset);
+  }
+  // A stray pointer into a block's data rarely has a header whose predecessor
+  // leads back to it. The same tests as IsValidBlock on the predecessor, less
+  // those that its following block being this valid one already settles.
+  bool HasConsistentPredecessor(const MemoryBlock* block) const {
+    const MemoryBlock* preceding = block->m_preceding;
+    if (block == m_first) return preceding == nullptr;
+    const std::uintptr_t distance = Address(block) - Address(preceding);
+    return Address(preceding) >= m_start && distance >= kMinBlockSize && distance <= Address(block) - m_start &&
+           (Address(preceding) - m_start) % kGranule == 0 &&
+           preceding->m_following == (Address(block) | (preceding->m_following & kInUse));
+  }
   std::size_t GranuleOf(const MemoryBlock* block) const { return (Address(block) - m_start) / kGranule; }
   MemoryBlock* BlockOfGranule(std::size_t granule) const { return BlockAt(m_start + granule * kGranule); }
 
