@@ -43,7 +43,7 @@ class MemorySoundFile final : public SoundFile {
   std::uint32_t m_hash;
 };
 
-// The hash a data file is known by: lookup2 of its lower-cased name.
+// The hash a data file is known by, the file manager's own.
 std::uint32_t FileNameHash(const char* name);
 
 }  // namespace Sound
