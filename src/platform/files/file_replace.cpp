@@ -5,13 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "platform/files/file_descriptor.h"
-#include "runtime/base/assert.h"
 
 namespace Platform {
 namespace {
@@ -64,12 +61,10 @@ ReplaceResult ReplaceFile(const std::string& path, const void* bytes, std::size_
   if (int error = rename(temporary, path)) return fail(error);
 
   // The rename is only durable once the folder itself is on disk.
-  const std::string folderPath = FolderOf(path);
-  FileDescriptor folder(::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!folder.IsOpen() || ::fsync(folder.Get()) != 0) {
-    DebugPrintf("ReplaceFile: could not sync folder %s: %s\n", folderPath.c_str(), std::strerror(errno));
-  }
-  return {};
+  ReplaceResult result;
+  FileDescriptor folder(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!folder.IsOpen() || ::fsync(folder.Get()) != 0) result.folderSyncError = errno;
+  return result;
 }
 
 }  // namespace Platform

@@ -15,6 +15,10 @@ enum class ReplaceError { kNone, kCannotCreate, kIncomplete };
 struct ReplaceResult {
   ReplaceError error = ReplaceError::kNone;
   int code = 0;  // the errno of the step that failed
+  // The new file is in place, but the folder could not be synced (an errno): a
+  // crash soon after may still bring the old file back. Nothing is printed here,
+  // as the settings are written from the first thread.
+  int folderSyncError = 0;
 };
 
 // Answers 0 or an errno; a seam for tests that interrupt a write at its last step.

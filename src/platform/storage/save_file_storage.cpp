@@ -11,6 +11,7 @@
 #include "platform/files/file_descriptor.h"
 #include "platform/files/file_replace.h"
 #include "platform/paths/paths.h"
+#include "runtime/base/assert.h"
 
 namespace Platform {
 namespace {
@@ -79,7 +80,12 @@ SaveStorage::WriteResult SaveFileStorage::WriteAll(const std::uint8_t* bytes, st
   const ReplaceResult result = ReplaceFile(
       m_path, bytes, size, kFileMode, [this](const std::string& from, const std::string& to) { return RenameFile(from, to); });
   switch (result.error) {
-    case ReplaceError::kNone: return {};
+    case ReplaceError::kNone:
+      if (result.folderSyncError != 0) {
+        DebugPrintf("SaveFileStorage: could not sync folder %s: %s\n", m_folder.c_str(),
+                    ErrorText(result.folderSyncError).c_str());
+      }
+      return {};
     case ReplaceError::kCannotCreate: return {WriteStatus::kCannotCreate, ErrorText(result.code)};
     case ReplaceError::kIncomplete: break;
   }
