@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "runtime/app/app_flags.h"
+#include "runtime/video/velora_video_player.h"
+#include "runtime/video/video_texture_renderer.h"
 #include "runtime/app/language.h"
 #include "runtime/base/assert.h"
 #include "runtime/base/random.h"
@@ -81,6 +83,7 @@ void InitGame() {
   Game::SetFlowActive(true);
   Step("Language");
   InitLanguage(s_platform.readLanguageValue);
+  SetVideoLanguageQuery([] { return g_languageIndex; });
   Step("SavedProgress");
   if (s_platform.saveStorage != nullptr) SaveData::SetStorage(s_platform.saveStorage);
   EepromData::SetCurrentStateQuery([] { return static_cast<int>(GetCurrentStateNumber()); });
@@ -149,6 +152,7 @@ int RunGameMain() {
   try {
     Step("RendererInit");
     Renderer::Init();
+    Renderer::SetDisplayModeChangeHook(&VideoTextureRenderer::OnDisplayModeChange);
   } catch (const renderer_error&) {
     // The renderer's message ends without a line break.
     DebugPrintf("\n");
