@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <mutex>
 
 #include "platform/config/profile_file.h"
 #include "platform/paths/paths.h"
@@ -23,6 +24,10 @@ Handle* s_startedHead = nullptr;
 Handle* s_startedTail = nullptr;
 bool s_exitRegistered = false;
 std::string* s_settingsPath = nullptr;
+// The first thread reaches the mixer too (focus changes, the sound key): the game
+// thread makes and removes it, and the settings path, only under this lock. A
+// mutex needs no destructor, so it outlives the static objects as the pointers do.
+std::mutex s_mixerLock;
 
 void ExitShutdown() { Shutdown(); }
 
@@ -50,14 +55,17 @@ int DecimalValue(const std::string& text) {
 }  // namespace
 
 void Init(const InitParams& params) {
-  if (s_mixer == nullptr) {
-    s_mixer = new Platform::Mixer(params.maxSamples);
-    if (params.openDevice) s_mixer->OpenDevice();
-  }
   const std::string path =
       params.settingsPath.empty() ? Platform::ProgramFolder() + "/" + kSettingsFileName : params.settingsPath;
-  if (s_settingsPath == nullptr) s_settingsPath = new std::string;
-  *s_settingsPath = path;
+  {
+    std::lock_guard<std::mutex> lock(s_mixerLock);
+    if (s_mixer == nullptr) {
+      s_mixer = new Platform::Mixer(params.maxSamples);
+      if (params.openDevice) s_mixer->OpenDevice();
+    }
+    if (s_settingsPath == nullptr) s_settingsPath = new std::string;
+    *s_settingsPath = path;
+  }
   const std::string volume =
       Platform::GetPrivateProfileString(kSettingsSection, kSettingsVolumeKey, "1", kSettingsValueSize, path);
   SetMasterVolume(static_cast<float>(DecimalValue(volume)));
@@ -73,11 +81,17 @@ void Init(const InitParams& params) {
 
 void Shutdown() {
   ClearStartedThisFrame();
-  if (s_mixer != nullptr) s_mixer->CloseDevice();
+  Platform::Mixer* mixer = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(s_mixerLock);
+    mixer = s_mixer;
+    s_mixer = nullptr;
+    if (mixer != nullptr) mixer->CloseDevice();
+  }
+  // The pool gives its samples back to the mixer, so it goes first.
   delete s_pool;
   s_pool = nullptr;
-  delete s_mixer;
-  s_mixer = nullptr;
+  delete mixer;
 }
 
 void Update() {
@@ -89,20 +103,23 @@ SoundPool* getPool() { return s_pool; }
 Platform::Mixer* getMixer() { return s_mixer; }
 
 void SetMasterVolume(float level) {
+  std::lock_guard<std::mutex> lock(s_mixerLock);
   if (s_mixer != nullptr) s_mixer->SetMasterVolume(level);
 }
 
 void ReleaseDevice() {
+  std::lock_guard<std::mutex> lock(s_mixerLock);
   if (s_mixer != nullptr) s_mixer->ReleaseDevice();
 }
 
 void ReacquireDevice() {
+  std::lock_guard<std::mutex> lock(s_mixerLock);
   if (s_mixer != nullptr) s_mixer->ReacquireDevice();
 }
 
-const std::string& SettingsPath() {
-  static const std::string s_none;
-  return s_settingsPath != nullptr ? *s_settingsPath : s_none;
+std::string SettingsPath() {
+  std::lock_guard<std::mutex> lock(s_mixerLock);
+  return s_settingsPath != nullptr ? *s_settingsPath : std::string();
 }
 
 void StopAll(int frames) {

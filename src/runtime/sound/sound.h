@@ -35,15 +35,16 @@ void Update();
 SoundPool* getPool();
 // Null before Init and after Shutdown.
 Platform::Mixer* getMixer();
-// 0 silent .. 1 full, for every sample.
+// 0 silent .. 1 full, for every sample. Safe from the first thread too.
 void SetMasterVolume(float level);
 
 // The output device is given up while the game is in the background and taken
-// back afterwards (the window's focus changes); samples keep their state.
+// back afterwards (the window's focus changes); samples keep their state. Safe
+// from the first thread too.
 void ReleaseDevice();
 void ReacquireDevice();
-// Where the "Volume" key lives: the path Init read it from.
-const std::string& SettingsPath();
+// Where the "Volume" key lives: the path Init read it from (empty before Init).
+std::string SettingsPath();
 
 void StopAll(int frames);
 void PauseAll(int frames);

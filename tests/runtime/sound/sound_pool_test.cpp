@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <thread>
 
 #include "runtime/sound/sound.h"
 #include "sound_fixture.h"
@@ -249,6 +252,32 @@ TEST(SoundLayerLifecycle, ShutdownTwiceAndCallsWithoutPoolDoNothing) {
   Sound::PauseAll(3);
   Sound::ResumeAll(3);
   Sound::SetMasterVolume(0.5f);
+}
+
+// Focus changes and the sound key reach the layer from the window's thread while
+// the game thread starts and stops it.
+TEST(SoundLayerLifecycle, CallsFromAnotherThreadMeetAStartAndStopSafely) {
+  Sound::InitParams params;
+  params.openDevice = false;
+  params.maxSamples = 4;
+  params.settingsPath = "/nonexistent/vantorpc.ini";
+  std::atomic<bool> stop{false};
+  std::thread window([&stop] {
+    while (!stop.load()) {
+      Sound::SetMasterVolume(0.5f);
+      Sound::ReleaseDevice();
+      Sound::ReacquireDevice();
+      const std::string path = Sound::SettingsPath();
+      EXPECT_TRUE(path.empty() || path == "/nonexistent/vantorpc.ini");
+    }
+  });
+  for (int i = 0; i < 300; ++i) {
+    Sound::Init(params);
+    Sound::Shutdown();
+  }
+  stop = true;
+  window.join();
+  EXPECT_EQ(Sound::getMixer(), nullptr);
 }
 
 TEST(SoundLayerLifecycle, StartsWithARealOrSilentDevice) {
