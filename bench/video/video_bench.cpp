@@ -107,6 +107,23 @@ void BM_Convert854x480(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+// Only the upload of a locked texture to the headless device, the picture as it is.
+void BM_Upload854x480(benchmark::State& state) {
+  std::string error;
+  std::unique_ptr<Platform::GraphicsDevice> device = Platform::CreateHeadlessGraphicsDevice(854, 480, error);
+  std::unique_ptr<Platform::Texture> texture = device ? device->CreateTexture(854, 480) : nullptr;
+  if (!texture) {
+    state.SkipWithError(("no headless texture: " + error).c_str());
+    return;
+  }
+  for (auto _ : state) {
+    int pitch = 0;
+    benchmark::DoNotOptimize(texture->Lock(pitch));
+    texture->Unlock();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
 BENCHMARK(BM_Frame)->Name("Frame/Baseline")->UseManualTime();
 BENCHMARK(BM_Decode640x360)->Name("Frame/Decode640x360")->UseRealTime();
 BENCHMARK(BM_DecodeConvert640x360)->Name("Frame/DecodeConvert640x360")->UseRealTime();
@@ -114,5 +131,6 @@ BENCHMARK(BM_Decode854x480)->Name("Frame/Decode854x480")->UseRealTime();
 BENCHMARK(BM_DecodeConvert854x480)->Name("Frame/DecodeConvert854x480")->UseRealTime();
 BENCHMARK(BM_DecodeConvertUpload854x480)->Name("Frame/DecodeConvertUpload854x480")->UseRealTime();
 BENCHMARK(BM_Convert854x480)->Name("Frame/Convert854x480")->UseRealTime();
+BENCHMARK(BM_Upload854x480)->Name("Frame/Upload854x480")->UseRealTime();
 
 }  // namespace

@@ -10,6 +10,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/audio/mixer.h"
 
 namespace Platform {
@@ -117,7 +121,99 @@ constexpr std::int32_t kRedCr = 409;
 constexpr std::int32_t kGreenCb = -100;
 constexpr std::int32_t kGreenCr = -208;
 constexpr std::int32_t kBlueCb = 516;
-constexpr int kConvertChunk = 256;
+constexpr std::int32_t kChromaZero = 128;
+
+// The exact result every faster path must match.
+inline std::uint32_t PixelOf(std::int32_t luma, std::int32_t cb, std::int32_t cr) {
+  const std::int32_t y = kLumaScale * luma + kLumaBias;
+  const std::int32_t r = std::clamp((y + kRedCr * cr) >> 8, 0, 255);
+  const std::int32_t g = std::clamp((y + kGreenCb * cb + kGreenCr * cr) >> 8, 0, 255);
+  const std::int32_t b = std::clamp((y + kBlueCb * cb) >> 8, 0, 255);
+  return 0xFF000000u | static_cast<std::uint32_t>(r << 16 | g << 8 | b);
+}
+
+// Pixels [begin, end) of a row; luma starts at the picture's first pixel, the
+// chroma rows at the plane's left edge.
+void ConvertRowTail(const std::uint8_t* luma, const std::uint8_t* cbRow, const std::uint8_t* crRow, int x,
+                    int xShift, int begin, int end, std::uint32_t* to) {
+  for (int i = begin; i < end; ++i) {
+    const int c = (x + i) >> xShift;
+    to[i] = PixelOf(luma[i], cbRow[c] - kChromaZero, crRow[c] - kChromaZero);
+  }
+}
+
+#if defined(__SSE2__)
+constexpr int kSimdPixels = 16;
+
+// Two 16-bit factors side by side, as pmaddwd pairs them with (low, high) lanes.
+inline __m128i FactorPair(std::int32_t low, std::int32_t high) {
+  return _mm_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(static_cast<std::uint16_t>(high)) << 16 |
+                                         static_cast<std::uint16_t>(low)));
+}
+
+// The same integer terms as PixelOf, sixteen pixels at a time: pmaddwd keeps the
+// 32-bit sums exact and the saturating packs are the clamp to 0..255. Answers the
+// pixels done; chroma points at the sample of the first pixel.
+int ConvertRowSse2(const std::uint8_t* luma, const std::uint8_t* cb, const std::uint8_t* cr, bool halfChroma,
+                   int width, std::uint32_t* to) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i opaque = _mm_set1_epi8(static_cast<char>(0xFF));
+  const __m128i chromaZero = _mm_set1_epi16(kChromaZero);
+  const __m128i one = _mm_set1_epi16(1);
+  const __m128i bias = _mm_set1_epi32(kLumaBias);
+  const __m128i lumaRed = FactorPair(kLumaScale, kRedCr);
+  const __m128i lumaBlue = FactorPair(kLumaScale, kBlueCb);
+  const __m128i lumaGreen = FactorPair(kLumaScale, kGreenCb);
+  const __m128i greenCrBias = FactorPair(kGreenCr, kLumaBias);
+
+  // Eight pixels of 16-bit lanes to eight clamped 16-bit red, green and blue values.
+  auto eight = [&](__m128i y16, __m128i cb16, __m128i cr16, __m128i& r16, __m128i& g16, __m128i& b16) {
+    const __m128i ycrLo = _mm_unpacklo_epi16(y16, cr16), ycrHi = _mm_unpackhi_epi16(y16, cr16);
+    const __m128i ycbLo = _mm_unpacklo_epi16(y16, cb16), ycbHi = _mm_unpackhi_epi16(y16, cb16);
+    const __m128i croLo = _mm_unpacklo_epi16(cr16, one), croHi = _mm_unpackhi_epi16(cr16, one);
+    auto shifted = [](__m128i v) { return _mm_srai_epi32(v, 8); };
+    r16 = _mm_packs_epi32(shifted(_mm_add_epi32(_mm_madd_epi16(ycrLo, lumaRed), bias)),
+                          shifted(_mm_add_epi32(_mm_madd_epi16(ycrHi, lumaRed), bias)));
+    b16 = _mm_packs_epi32(shifted(_mm_add_epi32(_mm_madd_epi16(ycbLo, lumaBlue), bias)),
+                          shifted(_mm_add_epi32(_mm_madd_epi16(ycbHi, lumaBlue), bias)));
+    g16 = _mm_packs_epi32(
+        shifted(_mm_add_epi32(_mm_madd_epi16(ycbLo, lumaGreen), _mm_madd_epi16(croLo, greenCrBias))),
+        shifted(_mm_add_epi32(_mm_madd_epi16(ycbHi, lumaGreen), _mm_madd_epi16(croHi, greenCrBias))));
+  };
+
+  const int end = width - width % kSimdPixels;
+  for (int i = 0; i < end; i += kSimdPixels) {
+    const __m128i y8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(luma + i));
+    __m128i cb8, cr8;
+    if (halfChroma) {
+      cb8 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cb + i / 2));
+      cr8 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cr + i / 2));
+      cb8 = _mm_unpacklo_epi8(cb8, cb8);
+      cr8 = _mm_unpacklo_epi8(cr8, cr8);
+    } else {
+      cb8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cb + i));
+      cr8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cr + i));
+    }
+    __m128i rLo, gLo, bLo, rHi, gHi, bHi;
+    eight(_mm_unpacklo_epi8(y8, zero), _mm_sub_epi16(_mm_unpacklo_epi8(cb8, zero), chromaZero),
+          _mm_sub_epi16(_mm_unpacklo_epi8(cr8, zero), chromaZero), rLo, gLo, bLo);
+    eight(_mm_unpackhi_epi8(y8, zero), _mm_sub_epi16(_mm_unpackhi_epi8(cb8, zero), chromaZero),
+          _mm_sub_epi16(_mm_unpackhi_epi8(cr8, zero), chromaZero), rHi, gHi, bHi);
+    const __m128i r8 = _mm_packus_epi16(rLo, rHi);
+    const __m128i g8 = _mm_packus_epi16(gLo, gHi);
+    const __m128i b8 = _mm_packus_epi16(bLo, bHi);
+    // Bytes blue, green, red, 0xFF: the 0xFFRRGGBB word in memory order.
+    const __m128i bgLo = _mm_unpacklo_epi8(b8, g8), bgHi = _mm_unpackhi_epi8(b8, g8);
+    const __m128i raLo = _mm_unpacklo_epi8(r8, opaque), raHi = _mm_unpackhi_epi8(r8, opaque);
+    auto* out = reinterpret_cast<__m128i*>(to + i);
+    _mm_storeu_si128(out + 0, _mm_unpacklo_epi16(bgLo, raLo));
+    _mm_storeu_si128(out + 1, _mm_unpackhi_epi16(bgLo, raLo));
+    _mm_storeu_si128(out + 2, _mm_unpacklo_epi16(bgHi, raHi));
+    _mm_storeu_si128(out + 3, _mm_unpackhi_epi16(bgHi, raHi));
+  }
+  return end;
+}
+#endif
 
 }  // namespace
 
@@ -145,53 +241,26 @@ AudioSinkFactory MixerAudioSink(Mixer* mixer) {
 void ConvertYCbCr(const YCbCrPlanes& p, void* dest, int pitch, bool bottomUp) {
   const int xShift = p.layout == ChromaLayout::k444 ? 0 : 1;
   const int yShift = p.layout == ChromaLayout::k420 ? 1 : 0;
-  const bool pairs = xShift == 1 && (p.x & 1) == 0;
+  // With an odd picture offset the chroma samples straddle pixel pairs; only the
+  // plain row loop handles that.
+  const bool aligned = xShift == 0 || (p.x & 1) == 0;
   auto* base = static_cast<std::uint8_t*>(dest);
-  // Chroma terms of a stretch of pixels first (once for the two rows of 4:2:0 that
-  // share them), then a plain per-pixel loop the compiler can vectorise.
-  std::int32_t red[kConvertChunk + 1], green[kConvertChunk + 1], blue[kConvertChunk + 1];
-  for (int start = 0; start < p.width; start += kConvertChunk) {
-    const int n = std::min(kConvertChunk, p.width - start);
-    int chromaRow = -1;
-    for (int row = 0; row < p.height; ++row) {
-      const int ly = p.y0 + row;
-      const int cy = ly >> yShift;
-      if (cy != chromaRow) {
-        chromaRow = cy;
-        const std::uint8_t* cbRow = p.cb + static_cast<std::ptrdiff_t>(cy) * p.cbStride;
-        const std::uint8_t* crRow = p.cr + static_cast<std::ptrdiff_t>(cy) * p.crStride;
-        if (pairs) {
-          // Each chroma sample covers two pixels (the chunk starts on an even one).
-          const int first = (p.x + start) >> 1;
-          for (int j = 0; j < (n + 1) / 2; ++j) {
-            const std::int32_t cb = cbRow[first + j] - 128;
-            const std::int32_t cr = crRow[first + j] - 128;
-            red[2 * j] = red[2 * j + 1] = kRedCr * cr;
-            green[2 * j] = green[2 * j + 1] = kGreenCb * cb + kGreenCr * cr;
-            blue[2 * j] = blue[2 * j + 1] = kBlueCb * cb;
-          }
-        } else {
-          for (int i = 0; i < n; ++i) {
-            const int c = (p.x + start + i) >> xShift;
-            const std::int32_t cb = cbRow[c] - 128;
-            const std::int32_t cr = crRow[c] - 128;
-            red[i] = kRedCr * cr;
-            green[i] = kGreenCb * cb + kGreenCr * cr;
-            blue[i] = kBlueCb * cb;
-          }
-        }
-      }
-      const std::uint8_t* luma = p.y + static_cast<std::ptrdiff_t>(ly) * p.yStride + p.x + start;
-      const int destRow = bottomUp ? p.height - 1 - row : row;
-      std::uint32_t* to = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(destRow) * pitch) + start;
-      for (int i = 0; i < n; ++i) {
-        const std::int32_t y = kLumaScale * static_cast<std::int32_t>(luma[i]) + kLumaBias;
-        const std::int32_t r = std::clamp((y + red[i]) >> 8, 0, 255);
-        const std::int32_t g = std::clamp((y + green[i]) >> 8, 0, 255);
-        const std::int32_t b = std::clamp((y + blue[i]) >> 8, 0, 255);
-        to[i] = 0xFF000000u | static_cast<std::uint32_t>(r << 16 | g << 8 | b);
-      }
+  for (int row = 0; row < p.height; ++row) {
+    const int ly = p.y0 + row;
+    const int cy = ly >> yShift;
+    const std::uint8_t* luma = p.y + static_cast<std::ptrdiff_t>(ly) * p.yStride + p.x;
+    const std::uint8_t* cbRow = p.cb + static_cast<std::ptrdiff_t>(cy) * p.cbStride;
+    const std::uint8_t* crRow = p.cr + static_cast<std::ptrdiff_t>(cy) * p.crStride;
+    const int destRow = bottomUp ? p.height - 1 - row : row;
+    auto* to = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(destRow) * pitch);
+    int done = 0;
+#if defined(__SSE2__)
+    if (aligned) {
+      const int c = p.x >> xShift;
+      done = ConvertRowSse2(luma, cbRow + c, crRow + c, xShift == 1, p.width, to);
     }
+#endif
+    ConvertRowTail(luma, cbRow, crRow, p.x, xShift, done, p.width, to);
   }
 }
 

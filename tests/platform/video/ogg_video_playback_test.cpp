@@ -7,6 +7,7 @@
 #include <cstring>
 #include <deque>
 #include <numbers>
+#include <random>
 #include <string_view>
 #include <vector>
 
@@ -453,6 +454,88 @@ INSTANTIATE_TEST_SUITE_P(Layouts, Conversion,
                                            ConversionCase{"Yuv420OddOffset", ChromaLayout::k420, 1},
                                            ConversionCase{"Yuv422OddOffset", ChromaLayout::k422, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The row loops work in groups of pixels with the rest one by one: every width,
+// layout, offset and row order must give exactly the plain integer formula, over
+// the whole byte range (both clamps). Negative strides are how decoded planes come.
+struct ExactCase {
+  const char* name;
+  ChromaLayout layout;
+  int width;
+  int x, y0;  // picture offset in the planes
+  bool negativeStride;
+  bool bottomUp;
+};
+
+std::uint32_t ReferencePixel(int y, int cb, int cr) {
+  const int luma = 298 * (y - 16) + 128;
+  const int r = std::clamp((luma + 409 * (cr - 128)) >> 8, 0, 255);
+  const int g = std::clamp((luma - 100 * (cb - 128) - 208 * (cr - 128)) >> 8, 0, 255);
+  const int b = std::clamp((luma + 516 * (cb - 128)) >> 8, 0, 255);
+  return 0xFF000000u | static_cast<std::uint32_t>(r << 16 | g << 8 | b);
+}
+
+// One plane of random bytes; data and stride as the converter is handed them.
+struct Plane {
+  std::vector<std::uint8_t> bytes;
+  const std::uint8_t* data;
+  int stride;
+  Plane(int width, int height, bool negativeStride, std::mt19937& random) : bytes(std::size_t(width) * height) {
+    for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
+    data = negativeStride ? bytes.data() + std::size_t(width) * (height - 1) : bytes.data();
+    stride = negativeStride ? -width : width;
+  }
+  int At(int x, int y) const { return data[static_cast<std::ptrdiff_t>(y) * stride + x]; }
+};
+
+class ExactConversion : public ::testing::TestWithParam<ExactCase> {};
+
+TEST_P(ExactConversion, MatchesTheIntegerFormula) {
+  const ExactCase& c = GetParam();
+  const int xShift = c.layout == ChromaLayout::k444 ? 0 : 1;
+  const int yShift = c.layout == ChromaLayout::k420 ? 1 : 0;
+  const int height = 5;
+  const int planeW = c.x + c.width + 1, planeH = c.y0 + height + 1;
+  const int cw = (planeW + xShift) >> xShift, ch = (planeH + yShift) >> yShift;
+  std::mt19937 random(static_cast<unsigned>(c.width * 31 + c.x));
+  const Plane luma(planeW, planeH, c.negativeStride, random);
+  const Plane cb(cw, ch, c.negativeStride, random);
+  const Plane cr(cw, ch, c.negativeStride, random);
+  const Platform::YCbCrPlanes planes{luma.data, cb.data,  cr.data, luma.stride, cb.stride, cr.stride,
+                                     c.width,   height,   c.x,     c.y0,        c.layout};
+  // A wider pitch than the row: nothing may be written past a row's pixels.
+  const int pitchWords = c.width + 3;
+  constexpr std::uint32_t kUntouched = 0x12345678u;
+  std::vector<std::uint32_t> out(std::size_t(pitchWords) * height, kUntouched);
+  Platform::ConvertYCbCr(planes, out.data(), pitchWords * 4, c.bottomUp);
+  for (int row = 0; row < height; ++row) {
+    const int ly = c.y0 + row;
+    const int outRow = c.bottomUp ? height - 1 - row : row;
+    for (int i = 0; i < c.width; ++i) {
+      const int lx = c.x + i;
+      const std::uint32_t expected =
+          ReferencePixel(luma.At(lx, ly), cb.At(lx >> xShift, ly >> yShift), cr.At(lx >> xShift, ly >> yShift));
+      ASSERT_EQ(out[std::size_t(outRow) * pitchWords + i], expected) << "pixel " << i << ", row " << row;
+    }
+    for (int i = c.width; i < pitchWords; ++i) ASSERT_EQ(out[std::size_t(outRow) * pitchWords + i], kUntouched);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WidthsAndLayouts, ExactConversion,
+    ::testing::Values(ExactCase{"Yuv420Width1", ChromaLayout::k420, 1, 0, 0, false, false},
+                      ExactCase{"Yuv420Width15", ChromaLayout::k420, 15, 0, 0, false, false},
+                      ExactCase{"Yuv420Width16", ChromaLayout::k420, 16, 0, 0, false, false},
+                      ExactCase{"Yuv420Width17", ChromaLayout::k420, 17, 0, 0, false, true},
+                      ExactCase{"Yuv420Width854", ChromaLayout::k420, 854, 0, 0, true, true},
+                      ExactCase{"Yuv420EvenOffsetOddRow", ChromaLayout::k420, 37, 2, 1, true, false},
+                      ExactCase{"Yuv420OddOffset", ChromaLayout::k420, 37, 1, 0, false, false},
+                      ExactCase{"Yuv422Width33", ChromaLayout::k422, 33, 0, 0, true, true},
+                      ExactCase{"Yuv422OddOffset", ChromaLayout::k422, 40, 3, 1, false, true},
+                      ExactCase{"Yuv444Width31", ChromaLayout::k444, 31, 0, 0, false, false},
+                      ExactCase{"Yuv444OddOffset", ChromaLayout::k444, 48, 1, 1, true, true},
+                      ExactCase{"Yuv444Width256", ChromaLayout::k444, 256, 0, 0, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Conversion, VideoRangeEndsAndPrimaries) {
   struct Sample {
