@@ -144,7 +144,10 @@ void SplitAxis(const Polygon& poly, int axis, TextureAddress mode, std::vector<P
   }
   const float firstCell = std::floor(lo);
   const float lastCell = std::ceil(hi) - 1.0f;
-  if (lastCell - firstCell + 1.0f > kMaxRepeatsPerAxis) {
+  // Past 2^24 a float no longer steps by one, so the cells could not be walked.
+  constexpr float kLargestWholeStep = 16777216.0f;
+  if (lastCell - firstCell + 1.0f > kMaxRepeatsPerAxis || firstCell < -kLargestWholeStep ||
+      lastCell >= kLargestWholeStep) {
     Polygon p = poly;
     Remap(p, axis, 0.0f, TextureAddress::kClamp);
     pieces.push_back(std::move(p));

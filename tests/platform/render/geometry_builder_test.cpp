@@ -61,7 +61,10 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"WrapNegative", -2.0f, 0.0f, TextureAddress::kWrap, 4},
                       SplitCase{"ClampEdges", -1.0f, 2.0f, TextureAddress::kClamp, 9},
                       SplitCase{"MirrorTwoByTwo", 0.0f, 2.0f, TextureAddress::kMirror, 4},
-                      SplitCase{"HugeRepeatIsClamped", 0.0f, 1000.0f, TextureAddress::kWrap, 1}),
+                      SplitCase{"HugeRepeatIsClamped", 0.0f, 1000.0f, TextureAddress::kWrap, 1},
+                      // Floats this far out no longer step by one cell.
+                      SplitCase{"FarOffCellsAreClamped", 1.0e8f, 1.0e8f + 16.0f, TextureAddress::kWrap, 1},
+                      SplitCase{"FarOffNegativeCellsAreClamped", -1.0e8f - 16.0f, -1.0e8f, TextureAddress::kMirror, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SplitTexture, WrapRestartsEachCellAndMirrorReflectsOddCells) {
