@@ -65,6 +65,23 @@ void TakeScreenshot() {
 // Hooks the game keeps empty on this platform.
 void PlatformShutdownHook() {}
 
+// What RunGameMain started before the renderer, in the order it stops, whether or
+// not the renderer came up.
+void StopServicesBelowRenderer() {
+  Step("FontManagerShutdown");
+  FontManager::Shutdown();
+  Stopped("FontManager");
+  Step("SoundShutdown");
+  Sound::Shutdown();
+  Stopped("Sound");
+  Step("InputShutdown");
+  Input::Shutdown();
+  Stopped("Input");
+  Step("FileManagerShutdown");
+  FileManager::Shutdown();
+  Stopped("FileManager");
+}
+
 }  // namespace
 
 void SetStepObserver(StepObserver observer) { s_observer = observer; }
@@ -156,18 +173,7 @@ int RunGameMain() {
   } catch (const renderer_error&) {
     // The renderer's message ends without a line break.
     DebugPrintf("\n");
-    Step("FontManagerShutdown");
-    FontManager::Shutdown();
-    Stopped("FontManager");
-    Step("SoundShutdown");
-    Sound::Shutdown();
-    Stopped("Sound");
-    Step("InputShutdown");
-    Input::Shutdown();
-    Stopped("Input");
-    Step("FileManagerShutdown");
-    FileManager::Shutdown();
-    Stopped("FileManager");
+    StopServicesBelowRenderer();
     return kRendererFailedCode;
   }
   Step("InitGame");
@@ -179,17 +185,6 @@ int RunGameMain() {
   Step("RendererShutdown");
   Renderer::Shutdown();
   Stopped("Renderer");
-  Step("FontManagerShutdown");
-  FontManager::Shutdown();
-  Stopped("FontManager");
-  Step("SoundShutdown");
-  Sound::Shutdown();
-  Stopped("Sound");
-  Step("InputShutdown");
-  Input::Shutdown();
-  Stopped("Input");
-  Step("FileManagerShutdown");
-  FileManager::Shutdown();
-  Stopped("FileManager");
+  StopServicesBelowRenderer();
   return 0;
 }
