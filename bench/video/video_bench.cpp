@@ -60,7 +60,7 @@ void RunFrames(benchmark::State& state, int width, int height, Work work) {
   std::unique_ptr<Platform::Texture> texture;
   if (work == Work::kDecodeConvertUpload) {
     device = Platform::CreateHeadlessGraphicsDevice(854, 480, error);
-    if (device) texture = device->CreateTexture(width, height);
+    if (device) texture = device->CreateStreamingTexture(width, height);
     if (!texture) {
       state.SkipWithError(("no headless texture: " + error).c_str());
       return;
@@ -107,11 +107,13 @@ void BM_Convert854x480(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
-// Only the upload of a locked texture to the headless device, the picture as it is.
-void BM_Upload854x480(benchmark::State& state) {
+// Only the lock and upload of a texture on the headless device, the picture as it
+// is: the streaming texture the video uses, and a plain one that keeps a copy.
+void RunUpload(benchmark::State& state, bool streaming) {
   std::string error;
   std::unique_ptr<Platform::GraphicsDevice> device = Platform::CreateHeadlessGraphicsDevice(854, 480, error);
-  std::unique_ptr<Platform::Texture> texture = device ? device->CreateTexture(854, 480) : nullptr;
+  std::unique_ptr<Platform::Texture> texture;
+  if (device) texture = streaming ? device->CreateStreamingTexture(854, 480) : device->CreateTexture(854, 480);
   if (!texture) {
     state.SkipWithError(("no headless texture: " + error).c_str());
     return;
@@ -124,6 +126,9 @@ void BM_Upload854x480(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+void BM_Upload854x480(benchmark::State& state) { RunUpload(state, true); }
+void BM_UploadCopy854x480(benchmark::State& state) { RunUpload(state, false); }
+
 BENCHMARK(BM_Frame)->Name("Frame/Baseline")->UseManualTime();
 BENCHMARK(BM_Decode640x360)->Name("Frame/Decode640x360")->UseRealTime();
 BENCHMARK(BM_DecodeConvert640x360)->Name("Frame/DecodeConvert640x360")->UseRealTime();
@@ -132,5 +137,6 @@ BENCHMARK(BM_DecodeConvert854x480)->Name("Frame/DecodeConvert854x480")->UseRealT
 BENCHMARK(BM_DecodeConvertUpload854x480)->Name("Frame/DecodeConvertUpload854x480")->UseRealTime();
 BENCHMARK(BM_Convert854x480)->Name("Frame/Convert854x480")->UseRealTime();
 BENCHMARK(BM_Upload854x480)->Name("Frame/Upload854x480")->UseRealTime();
+BENCHMARK(BM_UploadCopy854x480)->Name("Frame/UploadCopy854x480")->UseRealTime();
 
 }  // namespace

@@ -181,6 +181,12 @@ class GraphicsDevice {
 
   // A8R8G8B8 texture of one level; null when it cannot be made.
   virtual std::unique_ptr<Texture> CreateTexture(int width, int height) = 0;
+  // For a picture rewritten whole whenever it changes (video frames): a lock may
+  // hand out the device's own memory, so nothing is copied, but what it held
+  // before is undefined and a lost device keeps none of it.
+  virtual std::unique_ptr<Texture> CreateStreamingTexture(int width, int height) {
+    return CreateTexture(width, height);
+  }
 
   // The vertices are read during the call only.
   virtual void DrawPrimitiveUP(PrimitiveType type, VertexFormat format, const void* vertices,

@@ -35,30 +35,56 @@ constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_ARGB8888;
 class SdlGraphicsDevice;
 
 // Keeps its pixels, so a lock needs no round trip and a lost device can upload again.
+// A streaming one keeps none: a lock writes straight into the device's texture.
 class SdlTexture final : public Texture {
  public:
-  SdlTexture(SdlGraphicsDevice* device, int width, int height)
-      : m_device(device), m_width(width), m_height(height), m_pixels(std::size_t(width) * height, 0) {}
+  SdlTexture(SdlGraphicsDevice* device, int width, int height, bool streaming)
+      : m_device(device), m_width(width), m_height(height), m_streaming(streaming),
+        m_pixels(streaming ? 0 : std::size_t(width) * height, 0) {}
   ~SdlTexture() override;
 
   int Width() const override { return m_width; }
   int Height() const override { return m_height; }
   void* Lock(int& pitch) override {
-    pitch = m_width * 4;
-    return m_pixels.data();
+    if (!m_streaming) {
+      pitch = m_width * 4;
+      return m_pixels.data();
+    }
+    void* pixels = nullptr;
+    m_locked = m_texture && SDL_LockTexture(m_texture.get(), nullptr, &pixels, &pitch) == 0;
+    return m_locked ? pixels : nullptr;
   }
-  void Unlock() override { Upload(); }
+  void Unlock() override {
+    if (!m_streaming) {
+      Upload();
+    } else if (m_locked) {
+      SDL_UnlockTexture(m_texture.get());
+      m_locked = false;
+    }
+  }
 
   bool Create(SDL_Renderer* renderer) {
-    m_texture.reset(SDL_CreateTexture(renderer, kPixelFormat, SDL_TEXTUREACCESS_STATIC, m_width, m_height));
+    const int access = m_streaming ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+    m_texture.reset(SDL_CreateTexture(renderer, kPixelFormat, access, m_width, m_height));
     if (!m_texture) return false;
+    if (m_streaming) {
+      // Black until the first picture, not whatever the memory held.
+      int pitch = 0;
+      if (auto* pixels = static_cast<std::uint8_t*>(Lock(pitch))) {
+        for (int row = 0; row < m_height; ++row) {
+          std::memset(pixels + std::ptrdiff_t(row) * pitch, 0, std::size_t(m_width) * 4);
+        }
+        Unlock();
+      }
+    }
     Upload();
     return true;
   }
   void Upload() {
-    if (m_texture) SDL_UpdateTexture(m_texture.get(), nullptr, m_pixels.data(), m_width * 4);
+    if (m_texture && !m_streaming) SDL_UpdateTexture(m_texture.get(), nullptr, m_pixels.data(), m_width * 4);
   }
   void Detach() {
+    if (m_locked) Unlock();
     m_texture.reset();
     m_device = nullptr;
   }
@@ -67,6 +93,8 @@ class SdlTexture final : public Texture {
  private:
   SdlGraphicsDevice* m_device;
   int m_width, m_height;
+  bool m_streaming;
+  bool m_locked = false;
   std::vector<std::uint32_t> m_pixels;
   SdlTexturePtr m_texture;
 };
@@ -171,10 +199,15 @@ class SdlGraphicsDevice final : public GraphicsDevice {
     return stage >= 0 && stage < kTextureStages ? m_textures[stage] : nullptr;
   }
 
-  std::unique_ptr<Texture> CreateTexture(int width, int height) override {
+  std::unique_ptr<Texture> CreateTexture(int width, int height) override { return Make(width, height, false); }
+  std::unique_ptr<Texture> CreateStreamingTexture(int width, int height) override {
+    return Make(width, height, true);
+  }
+
+  std::unique_ptr<Texture> Make(int width, int height, bool streaming) {
     if (width <= 0 || height <= 0) return nullptr;
     std::lock_guard<std::recursive_mutex> frame(FrameMutex());
-    auto texture = std::make_unique<SdlTexture>(this, width, height);
+    auto texture = std::make_unique<SdlTexture>(this, width, height, streaming);
     if (!texture->Create(m_renderer.get())) return nullptr;
     m_live.insert(texture.get());
     return texture;
@@ -299,6 +332,7 @@ class SdlGraphicsDevice final : public GraphicsDevice {
 };
 
 SdlTexture::~SdlTexture() {
+  if (m_locked) Unlock();
   if (m_device != nullptr) m_device->Forget(this);
 }
 

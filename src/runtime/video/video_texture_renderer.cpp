@@ -71,7 +71,8 @@ void VideoTextureRenderer::UpdateFrame() {
   if (!m_texture) {
     Platform::GraphicsDevice* device = Renderer::GetDevice();
     if (device == nullptr || g_deviceReady.load(std::memory_order_relaxed) == 0) return;
-    m_texture = device->CreateTexture(static_cast<int>(m_width), static_cast<int>(m_height));
+    // Rewritten whole with every new picture: the conversion writes straight into it.
+    m_texture = device->CreateStreamingTexture(static_cast<int>(m_width), static_cast<int>(m_height));
     if (!m_texture) return;
     upload = true;
   }
