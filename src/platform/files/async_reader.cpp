@@ -12,6 +12,15 @@ namespace {
 
 constexpr auto kSpinTime = std::chrono::microseconds(50);
 
+// Tells the core a spin-wait is running, where the processor has such a hint.
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
 }  // namespace
 
 template <typename Pred>
@@ -20,7 +29,7 @@ void AsyncReader::SpinFor(Pred pred) {
   while (!pred()) {
     for (int i = 0; i < 64; ++i) {
       if (pred()) return;
-      __builtin_ia32_pause();
+      CpuRelax();
     }
     if (std::chrono::steady_clock::now() >= until) return;
   }
