@@ -10,7 +10,8 @@ namespace Debug {
 namespace {
 
 std::atomic<AssertPresenter> s_presenter{nullptr};
-char s_debugBuffer[kDebugBufferSize];
+// One buffer per thread: a rare line from another thread must not tear the game's.
+thread_local char s_debugBuffer[kDebugBufferSize];
 
 bool EndsWith(const char* text, const char* suffix) {
   const std::size_t n = std::strlen(text);

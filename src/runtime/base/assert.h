@@ -29,7 +29,7 @@ void FormatAssertMessage(char* out, std::size_t outSize, const char* condition, 
 
 }  // namespace Debug
 
-// Warnings that let the program go on; the 1024-byte buffer is shared, game thread only.
+// Warnings that let the program go on, formatted in a 1024-byte buffer.
 void DebugPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Prints as DebugPrintf, then ends the program like a failed check (without the box).
 [[noreturn]] void DebugPrintfBreak(const char* format, ...) __attribute__((format(printf, 1, 2)));
