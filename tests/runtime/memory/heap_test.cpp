@@ -337,6 +337,81 @@ TEST_F(HeapCorruption, LinkInFreeList) {
   EXPECT_DEATH(m_heap->Validate(), Literal(LastGood("free list link", m_a, 64)));
 }
 
+// Four used 64-byte blocks a b c d and the free rest; each case breaks one
+// header field that a release checks, then releases the named block.
+struct ReleaseCheckCase {
+  const char* name;
+  char target;  // the block released
+  void (*corrupt)(MemoryBlock* blocks[4], std::uintptr_t arenaEnd);
+};
+
+void PrintTo(const ReleaseCheckCase& c, std::ostream* out) { *out << c.name; }
+
+constexpr std::uintptr_t kUsedBit = 1;
+constexpr std::uintptr_t kLastBit = 2;
+
+std::uintptr_t At(const MemoryBlock* block) { return reinterpret_cast<std::uintptr_t>(block); }
+
+class HeapReleaseCheck : public testing::TestWithParam<ReleaseCheckCase> {};
+
+TEST_P(HeapReleaseCheck, IsFatal) {
+  const ReleaseCheckCase& c = GetParam();
+  TestHeap heap(1024);
+  void* data[4];
+  MemoryBlock* blocks[4];
+  for (int i = 0; i < 4; ++i) {
+    data[i] = heap->Alloc(0, 0);
+    blocks[i] = static_cast<MemoryBlock*>(data[i]) - 1;
+  }
+  c.corrupt(blocks, heap->ArenaEnd());
+  void* target = data[c.target - 'a'];
+  EXPECT_DEATH(heap->Free(target), Literal(InvalidFree(target)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Heap, HeapReleaseCheck,
+    testing::Values(
+        ReleaseCheckCase{"PredecessorNull", 'c', [](MemoryBlock* b[4], std::uintptr_t) { b[2]->m_preceding = nullptr; }},
+        ReleaseCheckCase{"PredecessorBelowArena", 'c',
+                         [](MemoryBlock* b[4], std::uintptr_t) { b[2]->m_preceding = b[0] - 2; }},
+        ReleaseCheckCase{"PredecessorOffGranule", 'c',
+                         [](MemoryBlock* b[4], std::uintptr_t) {
+                           b[2]->m_preceding = reinterpret_cast<MemoryBlock*>(At(b[1]) + 4);
+                         }},
+        ReleaseCheckCase{"PredecessorTwoBack", 'c', [](MemoryBlock* b[4], std::uintptr_t) { b[2]->m_preceding = b[0]; }},
+        ReleaseCheckCase{"PredecessorIsItself", 'c', [](MemoryBlock* b[4], std::uintptr_t) { b[2]->m_preceding = b[2]; }},
+        ReleaseCheckCase{"PredecessorAfter", 'c', [](MemoryBlock* b[4], std::uintptr_t) { b[2]->m_preceding = b[3]; }},
+        ReleaseCheckCase{"FirstBlockWithPredecessor", 'a',
+                         [](MemoryBlock* b[4], std::uintptr_t) { b[0]->m_preceding = b[1]; }},
+        ReleaseCheckCase{"PredecessorLeadsElsewhere", 'c',
+                         [](MemoryBlock* b[4], std::uintptr_t) { b[1]->m_following = At(b[3]) | kUsedBit; }},
+        ReleaseCheckCase{"PredecessorMarkedLast", 'c',
+                         [](MemoryBlock* b[4], std::uintptr_t) { b[1]->m_following |= kLastBit; }},
+        ReleaseCheckCase{"FollowingTooClose", 'c',
+                         [](MemoryBlock* b[4], std::uintptr_t) { b[2]->m_following = (At(b[2]) + 32) | kUsedBit; }},
+        ReleaseCheckCase{"FollowingOffGranule", 'c',
+                         [](MemoryBlock* b[4], std::uintptr_t) { b[2]->m_following = (At(b[2]) + 80) | kUsedBit; }},
+        ReleaseCheckCase{"FollowingPastArena", 'c',
+                         [](MemoryBlock* b[4], std::uintptr_t end) { b[2]->m_following = (end + 32) | kUsedBit; }},
+        ReleaseCheckCase{"FollowingAtEndWithoutLastBit", 'c',
+                         [](MemoryBlock* b[4], std::uintptr_t end) { b[2]->m_following = end | kUsedBit; }},
+        ReleaseCheckCase{"LastBitBeforeEnd", 'c',
+                         [](MemoryBlock* b[4], std::uintptr_t) { b[2]->m_following |= kLastBit; }}),
+    [](const testing::TestParamInfo<ReleaseCheckCase>& info) { return std::string(info.param.name); });
+
+// The fixture above is sound until a case breaks it.
+TEST(HeapReleaseCheck, UntouchedBlocksReleaseCleanly) {
+  TestHeap heap(1024);
+  void* data[4];
+  for (void*& p : data) p = heap->Alloc(0, 0);
+  heap->Free(data[2]);
+  heap->Free(data[0]);
+  heap->Free(data[1]);
+  heap->Free(data[3]);
+  ExpectSound(*heap);
+  EXPECT_EQ(Layout(*heap), "F1024");
+}
+
 TEST(HeapDump, PrintsEveryBlockAndTheTotals) {
   TestHeap heap(8192);
   void* a = heap->Alloc(1000, 0);  // 1056
