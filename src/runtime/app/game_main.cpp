@@ -10,6 +10,7 @@
 #include "runtime/video/velora_video_player.h"
 #include "runtime/video/video_texture_renderer.h"
 #include "runtime/app/language.h"
+#include "runtime/app/sound_service.h"
 #include "runtime/base/assert.h"
 #include "runtime/base/random.h"
 #include "runtime/files/file_manager.h"
@@ -72,7 +73,7 @@ void StopServicesBelowRenderer() {
   FontManager::Shutdown();
   Stopped("FontManager");
   Step("SoundShutdown");
-  Sound::Shutdown();
+  StopSoundService();
   Stopped("Sound");
   Step("InputShutdown");
   Input::Shutdown();
@@ -161,7 +162,7 @@ int RunGameMain() {
   Input::Init(*s_platform.input);
   Input::Mouse::SetScreenSizeQuery(&GetLogicalScreenWidth, &GetLogicalScreenHeight);
   Step("SoundInit");
-  Sound::Init();
+  StartSoundService();
   Step("FontManagerInit");
   FontManager::Init();
   Step("SeedRandom");
