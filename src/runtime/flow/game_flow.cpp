@@ -24,12 +24,10 @@ std::uint32_t s_currentNumber = 0;
 std::uint32_t s_previousNumber = kFlowNone;
 std::uint32_t s_requestedNumber = 0;
 std::uint32_t s_pendingBuild = kFlowNone;
-std::uint32_t s_builtNumber = kFlowNone;
 std::uint8_t s_busy = 0;
 std::uint8_t s_deferredPending = 0;
 std::uint8_t s_activeCopy = 0;
 std::uint32_t s_fadeUpdatesPerFrame = 1;
-bool s_drawManagerCreated = false;
 Game::StateFactory s_factory = nullptr;
 
 // Numbers as signed bytes, the tail is the top; the -1 entry at the bottom of a
@@ -123,10 +121,7 @@ std::uint32_t GetCurrentStateNumber() { return s_currentNumber; }
 std::uint32_t GetPreviousStateNumber() { return s_previousNumber; }
 
 Game::State* CreateGameState() {
-  if (!s_drawManagerCreated) {
-    s_drawManagerCreated = true;
-    // The sprite draw queue's singleton is made here, once (SpDrawManager).
-  }
+  // The sprite draw queue's singleton (SpDrawManager) is made here on the first call.
   s_previousNumber = s_currentNumber;
   s_currentNumber = s_requestedNumber;
   const std::uint32_t number = s_currentNumber;
@@ -144,10 +139,11 @@ Game::State* CreateGameState() {
   return state;
 }
 
-void BuildRequestedState(std::uint32_t number) {
+// The pending number only says that a build is due: the factory builds the number
+// the last change asked for.
+void BuildRequestedState(std::uint32_t /*pendingNumber*/) {
   Game::State* old = s_currentState;
   s_currentState = nullptr;
-  s_builtNumber = kFlowNone;
   if (old != nullptr) {
     delete old;
     FileManager::Flush();
@@ -156,7 +152,6 @@ void BuildRequestedState(std::uint32_t number) {
   SetAllocateFromBottom(true);
   s_fadeUpdatesPerFrame = 1;
   s_currentState = CreateGameState();
-  s_builtNumber = number;
 }
 
 void UpdateGameFlow() {
@@ -228,12 +223,10 @@ void ResetGameFlowForTest() {
   s_previousNumber = kFlowNone;
   s_requestedNumber = 0;
   s_pendingBuild = kFlowNone;
-  s_builtNumber = kFlowNone;
   s_busy = 0;
   s_deferredPending = 0;
   s_activeCopy = 0;
   s_fadeUpdatesPerFrame = 1;
-  s_drawManagerCreated = false;
   s_gameflowstack.clear();
   g_stateFrameCount = 0;
   g_sharedSceneByte = 0;

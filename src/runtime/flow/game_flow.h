@@ -39,8 +39,9 @@ void UpdateGameFlow();
 
 // Builds the state for the requested number through the installed factory.
 Game::State* CreateGameState();
-// Deletes the current state, flushes unreferenced files and builds the given number.
-void BuildRequestedState(std::uint32_t number);
+// Deletes the current state, flushes unreferenced files and builds the number the
+// last change asked for.
+void BuildRequestedState(std::uint32_t pendingNumber);
 
 const char* GetMarkerName(int flowIndex);
 
