@@ -1,5 +1,7 @@
 // What one video frame costs the game thread: decoding, conversion to 32-bit
 // pixels and the texture upload, at the sample videos' size and at 854x480.
+// DecodeConvert converts after decoding, DecodeStripes while decoding, and
+// DecodeConvertUpload is the game's path: while decoding, into a streaming texture.
 // "Frame/Baseline" is one 60 Hz frame, so each ratio is the share of a frame the
 // case takes (the goal for decode, convert and upload at 854x480 is under 0.12).
 #include <benchmark/benchmark.h>
@@ -48,7 +50,32 @@ void BM_Frame(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
-enum class Work { kDecode, kDecodeConvert, kDecodeConvertUpload };
+enum class Work { kDecode, kDecodeConvert, kDecodeStripes, kDecodeConvertUpload };
+
+// Conversion while decoding, into memory or into the texture the video uses.
+class BufferTarget final : public Platform::PictureTarget {
+ public:
+  BufferTarget(std::uint32_t* pixels, int pitch) : m_pixels(pixels), m_pitch(pitch) {}
+  void* Lock(int& pitch) override {
+    pitch = m_pitch;
+    return m_pixels;
+  }
+  void Unlock() override {}
+
+ private:
+  std::uint32_t* m_pixels;
+  int m_pitch;
+};
+
+class TextureTarget final : public Platform::PictureTarget {
+ public:
+  explicit TextureTarget(Platform::Texture* texture) : m_texture(texture) {}
+  void* Lock(int& pitch) override { return m_texture->Lock(pitch); }
+  void Unlock() override { m_texture->Unlock(); }
+
+ private:
+  Platform::Texture* m_texture;
+};
 
 // Each iteration decodes the next frame; the clip starts over when it ends.
 void RunFrames(benchmark::State& state, int width, int height, Work work) {
@@ -66,22 +93,19 @@ void RunFrames(benchmark::State& state, int width, int height, Work work) {
       return;
     }
   }
+  BufferTarget buffer(pixels.data(), width * 4);
+  TextureTarget textureTarget(texture.get());
+  Platform::PictureTarget* target = nullptr;
+  if (work == Work::kDecodeStripes) target = &buffer;
+  if (work == Work::kDecodeConvertUpload) target = &textureTarget;
   for (auto _ : state) {
     if (playback->IsFinished()) {
       state.PauseTiming();
       playback = Open(bytes);
       state.ResumeTiming();
     }
-    playback->Update(1.0 / kFps);
-    if (work == Work::kDecode) continue;
-    if (texture) {
-      int pitch = 0;
-      void* dest = texture->Lock(pitch);
-      playback->ConvertPicture(dest, pitch, true);
-      texture->Unlock();
-    } else {
-      playback->ConvertPicture(pixels.data(), width * 4, true);
-    }
+    playback->Update(1.0 / kFps, target, true);
+    if (work == Work::kDecodeConvert) playback->ConvertPicture(pixels.data(), width * 4, true);
     benchmark::DoNotOptimize(pixels.data());
   }
   state.SetItemsProcessed(state.iterations());
@@ -91,6 +115,7 @@ void BM_Decode640x360(benchmark::State& state) { RunFrames(state, 640, 360, Work
 void BM_DecodeConvert640x360(benchmark::State& state) { RunFrames(state, 640, 360, Work::kDecodeConvert); }
 void BM_Decode854x480(benchmark::State& state) { RunFrames(state, 854, 480, Work::kDecode); }
 void BM_DecodeConvert854x480(benchmark::State& state) { RunFrames(state, 854, 480, Work::kDecodeConvert); }
+void BM_DecodeStripes854x480(benchmark::State& state) { RunFrames(state, 854, 480, Work::kDecodeStripes); }
 void BM_DecodeConvertUpload854x480(benchmark::State& state) {
   RunFrames(state, 854, 480, Work::kDecodeConvertUpload);
 }
@@ -134,6 +159,7 @@ BENCHMARK(BM_Decode640x360)->Name("Frame/Decode640x360")->UseRealTime();
 BENCHMARK(BM_DecodeConvert640x360)->Name("Frame/DecodeConvert640x360")->UseRealTime();
 BENCHMARK(BM_Decode854x480)->Name("Frame/Decode854x480")->UseRealTime();
 BENCHMARK(BM_DecodeConvert854x480)->Name("Frame/DecodeConvert854x480")->UseRealTime();
+BENCHMARK(BM_DecodeStripes854x480)->Name("Frame/DecodeStripes854x480")->UseRealTime();
 BENCHMARK(BM_DecodeConvertUpload854x480)->Name("Frame/DecodeConvertUpload854x480")->UseRealTime();
 BENCHMARK(BM_Convert854x480)->Name("Frame/Convert854x480")->UseRealTime();
 BENCHMARK(BM_Upload854x480)->Name("Frame/Upload854x480")->UseRealTime();

@@ -238,14 +238,17 @@ AudioSinkFactory MixerAudioSink(Mixer* mixer) {
   };
 }
 
-void ConvertYCbCr(const YCbCrPlanes& p, void* dest, int pitch, bool bottomUp) {
+namespace {
+
+// Picture rows [first, end) of the planes.
+void ConvertRows(const YCbCrPlanes& p, int first, int end, void* dest, int pitch, bool bottomUp) {
   const int xShift = p.layout == ChromaLayout::k444 ? 0 : 1;
   const int yShift = p.layout == ChromaLayout::k420 ? 1 : 0;
   // With an odd picture offset the chroma samples straddle pixel pairs; only the
   // plain row loop handles that.
   const bool aligned = xShift == 0 || (p.x & 1) == 0;
   auto* base = static_cast<std::uint8_t*>(dest);
-  for (int row = 0; row < p.height; ++row) {
+  for (int row = first; row < end; ++row) {
     const int ly = p.y0 + row;
     const int cy = ly >> yShift;
     const std::uint8_t* luma = p.y + static_cast<std::ptrdiff_t>(ly) * p.yStride + p.x;
@@ -262,6 +265,12 @@ void ConvertYCbCr(const YCbCrPlanes& p, void* dest, int pitch, bool bottomUp) {
 #endif
     ConvertRowTail(luma, cbRow, crRow, p.x, xShift, done, p.width, to);
   }
+}
+
+}  // namespace
+
+void ConvertYCbCr(const YCbCrPlanes& p, void* dest, int pitch, bool bottomUp) {
+  ConvertRows(p, 0, p.height, dest, pitch, bottomUp);
 }
 
 // ---- playback ----
@@ -415,6 +424,14 @@ struct OggVideoPlayback::State {
   th_ycbcr_buffer picture{};
   bool havePicture = false;
 
+  // Converting the packet being decoded into a target, stripe by stripe.
+  PictureTarget* stripeTarget = nullptr;
+  bool stripeBottomUp = false;
+  bool stripeLockFailed = false;
+  void* stripeDest = nullptr;
+  int stripePitch = 0;
+  int stripeRows = 0;  // picture rows written so far
+
   double clock = 0.0;
   bool audioDone = true;
   bool paused = false;
@@ -449,7 +466,10 @@ struct OggVideoPlayback::State {
   bool SetUpAudio(const AudioSinkFactory& factory);
   void DecodeMore(VorbisTrack& track);
   void PumpAudio();
-  bool DecodePictures();
+  bool DecodePictures(PictureTarget* target, bool bottomUp);
+  YCbCrPlanes Planes(const th_img_plane* buffer) const;
+  void OnStripe(const th_img_plane* buffer, int frameRow, int frameRowEnd);
+  void EndStripes();
   bool VideoDone() const {
     return !video || (video->ended && clock >= static_cast<double>(nextFrame) * frameSeconds);
   }
@@ -541,6 +561,13 @@ bool OggVideoPlayback::State::SetUpVideo(std::string* error) {
     if (error != nullptr) *error = "Theora decoder refused the stream";
     return false;
   }
+  // Does nothing until a packet is decoded with a target.
+  th_stripe_callback stripes{this, [](void* ctx, th_ycbcr_buffer buffer, int yfrag0, int yfragEnd) {
+                               constexpr int kFragmentRows = 8;
+                               static_cast<State*>(ctx)->OnStripe(buffer, yfrag0 * kFragmentRows,
+                                                                  yfragEnd * kFragmentRows);
+                             }};
+  th_decode_ctl(video->decoder, TH_DECCTL_SET_STRIPE_CB, &stripes, sizeof(stripes));
   frameSeconds = static_cast<double>(info.fps_denominator) / static_cast<double>(info.fps_numerator);
   return true;
 }
@@ -627,28 +654,85 @@ void OggVideoPlayback::State::PumpAudio() {
   audioDone = decoded && sink->QueuedFrames() == 0;
 }
 
-bool OggVideoPlayback::State::DecodePictures() {
+YCbCrPlanes OggVideoPlayback::State::Planes(const th_img_plane* buffer) const {
+  const th_info& info = video->info;
+  ChromaLayout layout = ChromaLayout::k420;
+  if (info.pixel_fmt == TH_PF_422) layout = ChromaLayout::k422;
+  if (info.pixel_fmt == TH_PF_444) layout = ChromaLayout::k444;
+  return YCbCrPlanes{buffer[0].data,   buffer[1].data,   buffer[2].data,
+                     buffer[0].stride, buffer[1].stride, buffer[2].stride,
+                     static_cast<int>(info.pic_width), static_cast<int>(info.pic_height),
+                     static_cast<int>(info.pic_x), static_cast<int>(info.pic_y), layout};
+}
+
+// Frame rows [frameRow, frameRowEnd), top down, are final: the picture rows among
+// them go to the target.
+void OggVideoPlayback::State::OnStripe(const th_img_plane* buffer, int frameRow, int frameRowEnd) {
+  if (stripeTarget == nullptr || stripeLockFailed) return;
+  const YCbCrPlanes planes = Planes(buffer);
+  const int first = std::max(frameRow - planes.y0, 0);
+  const int end = std::min(frameRowEnd - planes.y0, planes.height);
+  if (first >= end) return;
+  if (stripeDest == nullptr) {
+    stripeDest = stripeTarget->Lock(stripePitch);
+    if (stripeDest == nullptr || stripePitch < planes.width * 4) {
+      EndStripes();
+      stripeLockFailed = true;
+      return;
+    }
+  }
+  ConvertRows(planes, first, end, stripeDest, stripePitch, stripeBottomUp);
+  stripeRows += end - first;
+}
+
+void OggVideoPlayback::State::EndStripes() {
+  if (stripeDest != nullptr) stripeTarget->Unlock();
+  stripeDest = nullptr;
+}
+
+bool OggVideoPlayback::State::DecodePictures(PictureTarget* target, bool bottomUp) {
   if (!video || video->decoder == nullptr) return false;
   bool fresh = false;
+  bool converted = false;  // the newest picture is already in the target
+  bool touched = false;    // the target holds rows of some picture
   while (!video->ended && static_cast<double>(nextFrame) * frameSeconds <= clock) {
     ogg_packet packet;
     if (!NextPacket(*video, packet)) {
       video->ended = true;
       break;
     }
+    // Only the last packet due now is shown, so only it is converted as it decodes.
+    const bool lastDue = packet.e_o_s != 0 || static_cast<double>(nextFrame + 1) * frameSeconds > clock;
+    stripeTarget = lastDue ? target : nullptr;
+    stripeBottomUp = bottomUp;
+    stripeLockFailed = false;
+    stripeRows = 0;
     // Every packet is one frame (an empty one repeats the last picture), so the
     // frame count keeps time even where granule positions are damaged.
     const int answer = th_decode_packetin(video->decoder, &packet, nullptr);
-    if (answer == 0) fresh = true;
+    EndStripes();
+    stripeTarget = nullptr;
+    if (stripeRows > 0) touched = true;
+    if (answer == 0) {
+      fresh = true;
+      converted = stripeRows == static_cast<int>(video->info.pic_height);
+    }
     pictureFrame = nextFrame;
     ++nextFrame;
     if (packet.e_o_s != 0) video->ended = true;
   }
-  if (fresh && th_decode_ycbcr_out(video->decoder, picture) == 0) {
-    havePicture = true;
-    return true;
+  if ((fresh || touched) && th_decode_ycbcr_out(video->decoder, picture) == 0) havePicture = true;
+  // The newest picture came from an earlier packet, or its stripes did not all
+  // arrive: the whole picture, once.
+  if (target != nullptr && havePicture && (fresh || touched) && !converted) {
+    int pitch = 0;
+    void* dest = target->Lock(pitch);
+    if (dest != nullptr) {
+      if (pitch >= static_cast<int>(video->info.pic_width) * 4) ConvertYCbCr(Planes(picture), dest, pitch, bottomUp);
+      target->Unlock();
+    }
   }
-  return false;
+  return fresh && havePicture;
 }
 
 OggVideoPlayback::OggVideoPlayback() : m_state(std::make_unique<State>()) {}
@@ -681,7 +765,9 @@ bool OggVideoPlayback::Open(std::vector<std::unique_ptr<ByteSource>> sources, co
   return true;
 }
 
-bool OggVideoPlayback::Update(double elapsedSeconds) {
+bool OggVideoPlayback::Update(double elapsedSeconds) { return Update(elapsedSeconds, nullptr, false); }
+
+bool OggVideoPlayback::Update(double elapsedSeconds, PictureTarget* target, bool bottomUp) {
   State& s = *m_state;
   if (s.paused) return false;
   if (s.clockSink != nullptr) s.clockSink->Advance(elapsedSeconds);
@@ -693,7 +779,7 @@ bool OggVideoPlayback::Update(double elapsedSeconds) {
     s.clock += elapsedSeconds;
   }
   s.PumpAudio();
-  return s.DecodePictures();
+  return s.DecodePictures(target, bottomUp);
 }
 
 bool OggVideoPlayback::HasVideo() const { return m_state->video != nullptr; }
@@ -721,12 +807,7 @@ std::int64_t OggVideoPlayback::PictureFrame() const { return m_state->pictureFra
 void OggVideoPlayback::ConvertPicture(void* dest, int pitch, bool bottomUp) const {
   const State& s = *m_state;
   if (!s.havePicture || dest == nullptr) return;
-  const th_info& info = s.video->info;
-  YCbCrPlanes planes{s.picture[0].data,   s.picture[1].data,   s.picture[2].data,
-                     s.picture[0].stride, s.picture[1].stride, s.picture[2].stride,
-                     static_cast<int>(info.pic_width), static_cast<int>(info.pic_height),
-                     static_cast<int>(info.pic_x), static_cast<int>(info.pic_y), Layout()};
-  ConvertYCbCr(planes, dest, pitch, bottomUp);
+  ConvertYCbCr(s.Planes(s.picture), dest, pitch, bottomUp);
 }
 
 double OggVideoPlayback::Clock() const { return m_state->clock; }

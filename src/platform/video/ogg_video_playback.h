@@ -52,6 +52,15 @@ inline constexpr int kMaxVideoSide = 4096;
 
 enum class ChromaLayout : std::uint8_t { k420, k422, k444 };
 
+// Where Update converts a new picture while it is decoded, stripe by stripe, with
+// its rows still in cache. Lock answers null when there is nowhere to write now.
+class PictureTarget {
+ public:
+  virtual ~PictureTarget() = default;
+  virtual void* Lock(int& pitch) = 0;
+  virtual void Unlock() = 0;
+};
+
 class OggVideoPlayback {
  public:
   OggVideoPlayback();
@@ -68,6 +77,9 @@ class OggVideoPlayback {
   // One step of elapsed time: feeds the sink and decodes pictures up to the clock.
   // Answers whether a new picture is ready.
   bool Update(double elapsedSeconds);
+  // The same, and a new picture is also written to the target as ConvertPicture
+  // would (each picture once, skipped ones not at all).
+  bool Update(double elapsedSeconds, PictureTarget* target, bool bottomUp);
 
   bool HasVideo() const;
   int AudioStreamCount() const;

@@ -12,6 +12,20 @@
 
 VideoTextureRenderer* VideoTextureRenderer::m_instance = nullptr;
 
+namespace {
+
+class TextureTarget final : public Platform::PictureTarget {
+ public:
+  explicit TextureTarget(Platform::Texture* texture) : m_texture(texture) {}
+  void* Lock(int& pitch) override { return m_texture->Lock(pitch); }
+  void Unlock() override { m_texture->Unlock(); }
+
+ private:
+  Platform::Texture* m_texture;
+};
+
+}  // namespace
+
 VideoTextureRenderer::VideoTextureRenderer(const char* const* fileNames, int count) {
   Assert(!m_instance);
   m_instance = this;
@@ -62,27 +76,23 @@ void VideoTextureRenderer::UpdateFrame() {
     m_playback->SetPaused(false);
     m_paused = false;
   }
-  const bool fresh = m_playback->Update(kFrameSeconds);
+  // With a texture a new picture is converted into it while it decodes; bottom row
+  // first, as the quad's texture coordinates turn the picture upright.
+  TextureTarget target(m_texture.get());
+  m_playback->Update(kFrameSeconds, m_texture ? &target : nullptr, true);
   if (!m_playback->HasPicture()) return;
   m_width = static_cast<std::uint32_t>(m_playback->Width());
   m_height = static_cast<std::uint32_t>(m_playback->Height());
+  if (m_texture) return;
 
-  bool upload = fresh;
-  if (!m_texture) {
-    Platform::GraphicsDevice* device = Renderer::GetDevice();
-    if (device == nullptr || g_deviceReady.load(std::memory_order_relaxed) == 0) return;
-    // Rewritten whole with every new picture: the conversion writes straight into it.
-    m_texture = device->CreateStreamingTexture(static_cast<int>(m_width), static_cast<int>(m_height));
-    if (!m_texture) return;
-    upload = true;
-  }
-  if (!upload) return;
+  // The first picture, or the first after the texture went: converted whole.
+  Platform::GraphicsDevice* device = Renderer::GetDevice();
+  if (device == nullptr || g_deviceReady.load(std::memory_order_relaxed) == 0) return;
+  m_texture = device->CreateStreamingTexture(static_cast<int>(m_width), static_cast<int>(m_height));
+  if (!m_texture) return;
   int pitch = 0;
   void* dest = m_texture->Lock(pitch);
   if (dest == nullptr) return;
-  if (pitch >= static_cast<int>(m_width) * 4) {
-    // Bottom row first: the quad's texture coordinates turn the picture upright.
-    m_playback->ConvertPicture(dest, pitch, true);
-  }
+  if (pitch >= static_cast<int>(m_width) * 4) m_playback->ConvertPicture(dest, pitch, true);
   m_texture->Unlock();
 }

@@ -410,6 +410,90 @@ TEST(OggVideoPlayback, MissingFileSourceIsNull) {
   EXPECT_FALSE(playback.Open(std::move(sources), {}, &error));
 }
 
+// ---- conversion while decoding ----
+
+// A picture buffer with a wider pitch than its rows; counts its locks.
+class BufferTarget final : public Platform::PictureTarget {
+ public:
+  static constexpr std::uint32_t kUntouched = 0x12345678u;
+  BufferTarget(int width, int height, bool refuse = false)
+      : pitchWords(width + 5), pixels(std::size_t(pitchWords) * height, kUntouched), m_refuse(refuse) {}
+  void* Lock(int& pitch) override {
+    EXPECT_FALSE(m_locked) << "locked twice";
+    ++locks;
+    if (m_refuse) return nullptr;
+    m_locked = true;
+    pitch = pitchWords * 4;
+    return pixels.data();
+  }
+  void Unlock() override {
+    EXPECT_TRUE(m_locked) << "unlocked without a lock";
+    m_locked = false;
+  }
+  bool Locked() const { return m_locked; }
+
+  int pitchWords;
+  std::vector<std::uint32_t> pixels;
+  int locks = 0;
+
+ private:
+  bool m_refuse;
+  bool m_locked = false;
+};
+
+struct TargetCase {
+  const char* name;
+  int width, height;  // not multiples of 16: the frame has rows outside the picture
+  int framesPerStep;  // more than one: pictures in between are skipped
+  bool bottomUp;
+};
+
+class ConvertWhileDecoding : public ::testing::TestWithParam<TargetCase> {};
+
+// Each new picture lands in the target exactly as a conversion after decoding
+// would write it, with one lock, and nothing outside its rows is written.
+TEST_P(ConvertWhileDecoding, MatchesTheWholePicture) {
+  const TargetCase& c = GetParam();
+  Tools::VideoClip clip = SmallClip(false, 0.6f);
+  clip.width = c.width;
+  clip.height = c.height;
+  const std::vector<std::uint8_t> bytes = Tools::EncodeOggTheora(clip);
+  OggVideoPlayback playback;
+  ASSERT_TRUE(playback.Open(Sources({&bytes}), {}, nullptr));
+  BufferTarget target(c.width, c.height);
+  std::vector<std::uint32_t> whole(target.pixels.size(), BufferTarget::kUntouched);
+  int pictures = 0;
+  while (!playback.IsFinished()) {
+    const int locksBefore = target.locks;
+    const bool fresh = playback.Update(c.framesPerStep * kFrame, &target, c.bottomUp);
+    ASSERT_FALSE(target.Locked());
+    ASSERT_EQ(target.locks - locksBefore, fresh ? 1 : 0) << "frame " << playback.PictureFrame();
+    if (!fresh) continue;
+    ++pictures;
+    playback.ConvertPicture(whole.data(), target.pitchWords * 4, c.bottomUp);
+    ASSERT_EQ(target.pixels, whole) << "frame " << playback.PictureFrame();
+  }
+  EXPECT_GT(pictures, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ConvertWhileDecoding,
+                         ::testing::Values(TargetCase{"EveryFrame", kWidth, kHeight, 1, true},
+                                           TargetCase{"OddSizeTopDown", 90, 70, 1, false},
+                                           TargetCase{"OddSizeBottomUp", 90, 70, 1, true},
+                                           TargetCase{"SkippedFrames", 90, 70, 3, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ConvertWhileDecoding, RefusedLockStillDecodes) {
+  OggVideoPlayback playback;
+  ASSERT_TRUE(playback.Open(Sources({&SilentClip()}), {}, nullptr));
+  BufferTarget target(kWidth, kHeight, true);
+  EXPECT_TRUE(playback.Update(kFrame, &target, true));
+  EXPECT_TRUE(playback.HasPicture());
+  EXPECT_GE(target.locks, 1);
+  EXPECT_TRUE(std::all_of(target.pixels.begin(), target.pixels.end(),
+                          [](std::uint32_t p) { return p == BufferTarget::kUntouched; }));
+}
+
 // ---- colour conversion ----
 
 struct ConversionCase {
