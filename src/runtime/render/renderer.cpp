@@ -84,14 +84,12 @@ void CheckDevice() {
   const bool lost = s_device->IsLost();
   const bool same = g_currentDisplayMode.load(std::memory_order_relaxed) ==
                     g_requestedDisplayMode.load(std::memory_order_relaxed);
-  if (!lost && same) {
-    const std::uint8_t active = g_appActive.load(std::memory_order_relaxed);
-    if (g_deviceReady.load(std::memory_order_relaxed) != active) g_deviceReady = active;
-  }
   if (lost || !same) {
+    // Not ready until the check of the next frame.
     ResetDevice();
-    g_deviceReady = 0;
+    return;
   }
+  g_deviceReady = g_appActive.load(std::memory_order_relaxed);
 }
 
 void BeginFrame() {
