@@ -9,7 +9,7 @@
 
 #include "platform/render/graphics_device.h"
 #include "runtime/app/app_flags.h"
-#include "runtime/render/png_image.h"
+#include "runtime/render/golden_frame.h"
 #include "runtime/render/renderer.h"
 #include "runtime/render/texture_buffer.h"
 #include "runtime/render/vertex_buffer.h"
@@ -159,34 +159,9 @@ TEST_P(GoldenFrame, MatchesStoredImage) {
   GetParam().draw();
   Renderer::EndFrame();
 
-  TestSupport::Image actual;
-  actual.width = kWidth;
-  actual.height = kHeight;
-  actual.pixels.resize(kWidth * kHeight);
-  ASSERT_TRUE(Renderer::GetDevice()->ReadPixels(actual.pixels.data(), kWidth, kHeight));
-  for (auto& p : actual.pixels) p |= 0xFF000000;  // the screen's alpha is never shown
-
-  const std::string base = std::string(VELORA_TEST_SOURCE_DIR) + "/golden/" + GetParam().name;
-  const char* regen = std::getenv("VELORA_REGENERATE_GOLDEN");
-  if (regen != nullptr && std::string(regen) == "1") {
-    ASSERT_TRUE(TestSupport::WritePng(base + ".png", actual));
-    GTEST_SKIP() << "regenerated " << base << ".png";
-  }
-  TestSupport::Image expected;
-  std::string error;
-  ASSERT_TRUE(TestSupport::ReadPng(base + ".png", expected, error)) << error;
-  ASSERT_EQ(expected.width, kWidth);
-  ASSERT_EQ(expected.height, kHeight);
-  int worst = 0, bad = 0;
-  for (std::size_t i = 0; i < actual.pixels.size(); ++i) {
-    int diff = 0;
-    for (int shift = 0; shift < 24; shift += 8)
-      diff = std::max(diff, std::abs(int((actual.pixels[i] >> shift) & 0xFF) - int((expected.pixels[i] >> shift) & 0xFF)));
-    worst = std::max(worst, diff);
-    if (diff > kChannelTolerance) ++bad;
-  }
-  if (bad != 0) TestSupport::WritePng(base + ".actual.png", actual);
-  EXPECT_EQ(bad, 0) << "worst channel difference " << worst << "; actual frame in " << base << ".actual.png";
+  TestSupport::ExpectFrameMatchesGolden(*Renderer::GetDevice(), kWidth, kHeight,
+                                        std::string(VELORA_TEST_SOURCE_DIR) + "/golden", GetParam().name,
+                                        {kChannelTolerance, 0});
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, GoldenFrame,
