@@ -141,7 +141,7 @@ void RunMainLoop() {
     Step("ThrottleFrame");
     ThrottleFrame();
     Step("ReleaseDrawnFrames");
-    // SpAnim::ReleaseDrawnFrames();
+    // SpAnim::ReleaseDrawnFrames() drops the hold each sprite frame drawn this frame took.
     Step("FontEndFrame");
     FontManager::EndFrame();
   }
