@@ -10,7 +10,7 @@ inline constexpr int kDown = 208;
 inline constexpr int kLeft = 203;
 inline constexpr int kRight = 205;
 inline constexpr int kSpace = 57;
-inline constexpr int kLeftAlt = 56;
+inline constexpr int kLeftAlt = Input::kKeyLeftAlt;
 
 // Went down this frame; false without a keyboard.
 inline bool Pressed(int code) {
