@@ -24,10 +24,10 @@
 #include "runtime/app/game_main.h"
 #include "runtime/app/language.h"
 #include "runtime/app/sound_key.h"
-#include "runtime/app/sound_service.h"
 #include "runtime/app/window_title.h"
 #include "runtime/render/renderer.h"
 #include "runtime/render/screen_size.h"
+#include "runtime/sound/sound.h"
 
 namespace {
 
@@ -47,11 +47,11 @@ bool EnvIs(const char* name, const char* value) {
 
 void OnActivate(bool active) {
   if (active) {
-    ReacquireSoundDevice();
+    Sound::ReacquireDevice();
     g_appActive = 1;
     RequestDisplayMode(false);
   } else {
-    ReleaseSoundDevice();
+    Sound::ReleaseDevice();
     g_appActive = 0;
     RequestDisplayMode(true);
   }

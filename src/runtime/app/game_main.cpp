@@ -10,7 +10,6 @@
 #include "runtime/video/velora_video_player.h"
 #include "runtime/video/video_texture_renderer.h"
 #include "runtime/app/language.h"
-#include "runtime/app/sound_service.h"
 #include "runtime/base/assert.h"
 #include "runtime/base/random.h"
 #include "runtime/files/file_manager.h"
@@ -73,7 +72,7 @@ void StopServicesBelowRenderer() {
   FontManager::Shutdown();
   Stopped("FontManager");
   Step("SoundShutdown");
-  StopSoundService();
+  Sound::Shutdown();
   Stopped("Sound");
   Step("InputShutdown");
   Input::Shutdown();
@@ -162,7 +161,7 @@ int RunGameMain() {
   Input::Init(*s_platform.input);
   Input::Mouse::SetScreenSizeQuery(&GetLogicalScreenWidth, &GetLogicalScreenHeight);
   Step("SoundInit");
-  StartSoundService();
+  Sound::Init();
   Step("FontManagerInit");
   FontManager::Init();
   Step("SeedRandom");

@@ -1,12 +1,10 @@
 #include "runtime/app/sound_key.h"
 
 #include <atomic>
-#include <mutex>
 #include <string>
 
 #include "platform/config/profile_file.h"
 #include "platform/paths/paths.h"
-#include "runtime/app/sound_service.h"
 #include "runtime/sound/sound.h"
 
 namespace {
@@ -14,7 +12,6 @@ std::atomic<std::uint8_t> s_soundOn{1};
 }  // namespace
 
 void ToggleSoundKey() {
-  std::lock_guard<std::mutex> lock(SoundServiceMutex());
   const std::uint8_t on = s_soundOn.load() ^ 1;
   s_soundOn = on;
   Sound::SetMasterVolume(on != 0 ? 1.0f : 0.0f);

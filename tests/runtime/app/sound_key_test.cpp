@@ -11,7 +11,6 @@
 
 #include "platform/config/profile_file.h"
 #include "runtime/app/sound_key.h"
-#include "runtime/app/sound_service.h"
 #include "runtime/sound/sound.h"
 
 namespace {
@@ -82,41 +81,6 @@ TEST_F(SoundKeyTest, AZeroInTheFileDoesNotStartTheByteOff) {
   EXPECT_TRUE(IsSoundOn());
   ToggleSoundKey();
   EXPECT_EQ(Stored(), "0");
-}
-
-// F3 and focus changes arrive on the first thread while the game thread may be
-// making or deleting the mixer. Holding the service lock here stands for a call of
-// the other side in progress: nothing may change under it. (Without the lock the
-// other thread would be done well within the pause.)
-constexpr auto kRoomToRun = std::chrono::milliseconds(20);
-
-TEST_F(SoundKeyTest, TheGameThreadsStopWaitsForAFirstThreadCall) {
-  StartSoundService(Params());
-  std::thread game;
-  {
-    std::lock_guard<std::mutex> firstThreadCall(SoundServiceMutex());
-    game = std::thread([] { StopSoundService(); });
-    std::this_thread::sleep_for(kRoomToRun);
-    EXPECT_NE(Sound::getMixer(), nullptr);
-  }
-  game.join();
-  EXPECT_EQ(Sound::getMixer(), nullptr);
-}
-
-TEST_F(SoundKeyTest, F3WaitsWhileTheGameThreadStartsOrStopsTheSound) {
-  StartSoundService(Params());
-  std::thread firstThread;
-  {
-    std::lock_guard<std::mutex> gameThreadStep(SoundServiceMutex());
-    firstThread = std::thread([] { ToggleSoundKey(); });
-    std::this_thread::sleep_for(kRoomToRun);
-    EXPECT_TRUE(IsSoundOn());
-    EXPECT_FLOAT_EQ(Sound::getMixer()->MasterVolume(), 1.0f);
-  }
-  firstThread.join();
-  EXPECT_FALSE(IsSoundOn());
-  EXPECT_EQ(Stored(), "0");
-  StopSoundService();
 }
 
 }  // namespace
