@@ -5,11 +5,11 @@
 
 namespace DebugKeys {
 
-inline constexpr int kUp = 200;
-inline constexpr int kDown = 208;
-inline constexpr int kLeft = 203;
-inline constexpr int kRight = 205;
-inline constexpr int kSpace = 57;
+inline constexpr int kUp = Input::kKeyArrowUp;
+inline constexpr int kDown = Input::kKeyArrowDown;
+inline constexpr int kLeft = Input::kKeyArrowLeft;
+inline constexpr int kRight = Input::kKeyArrowRight;
+inline constexpr int kSpace = Input::kKeySpace;
 inline constexpr int kLeftAlt = Input::kKeyLeftAlt;
 
 // Went down this frame; false without a keyboard.

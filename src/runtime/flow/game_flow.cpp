@@ -17,7 +17,6 @@ std::uint8_t g_sharedSceneByte = 0;
 namespace {
 
 // Focus keys, as the keyboard reports them.
-constexpr int kKeyEscape = 0x01;
 
 Game::State* s_currentState = nullptr;
 std::uint32_t s_currentNumber = 0;
@@ -58,8 +57,8 @@ bool FocusKeysPressed() {
   const bool ctrlPressed =
       keyboard->IsKeyPressed(Input::kKeyLeftControl) || keyboard->IsKeyPressed(Input::kKeyRightControl);
   const bool ctrlHeld = keyboard->IsKeyHeld(Input::kKeyLeftControl) || keyboard->IsKeyHeld(Input::kKeyRightControl);
-  if (keyboard->IsKeyPressed(kKeyEscape) && (ctrlPressed || ctrlHeld)) return true;
-  return keyboard->IsKeyHeld(kKeyEscape) && ctrlPressed;
+  if (keyboard->IsKeyPressed(Input::kKeyEscape) && (ctrlPressed || ctrlHeld)) return true;
+  return keyboard->IsKeyHeld(Input::kKeyEscape) && ctrlPressed;
 }
 
 }  // namespace

@@ -10,6 +10,12 @@
 namespace Input {
 
 // The key codes the service itself reads; the rest are the game's business.
+inline constexpr int kKeyEscape = 0x01;
+inline constexpr int kKeySpace = 0x39;
+inline constexpr int kKeyArrowUp = 0xC8;
+inline constexpr int kKeyArrowLeft = 0xCB;
+inline constexpr int kKeyArrowRight = 0xCD;
+inline constexpr int kKeyArrowDown = 0xD0;
 inline constexpr int kKeyLeftControl = 0x1D;
 inline constexpr int kKeyRightControl = 0x9D;
 inline constexpr int kKeyLeftShift = 0x2A;

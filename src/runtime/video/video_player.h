@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "runtime/flow/game_state.h"
+#include "runtime/input/keyboard.h"
 #include "runtime/video/video_texture.h"
 
 // The picture's band on the logical screen: bottom edge and height, y up.
@@ -20,7 +21,7 @@ VideoLetterbox ComputeVideoLetterbox(int logicalWidth, int logicalHeight, std::u
 
 class VideoPlayer : public Game::State {
  public:
-  static constexpr int kConfirmKey = 0x39;  // Space
+  static constexpr int kConfirmKey = Input::kKeySpace;
   static constexpr std::uint16_t kConfirmPadMask = 0x0040;
   static constexpr std::uint8_t kMusicFadeFrames = 30;
 
