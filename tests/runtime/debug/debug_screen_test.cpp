@@ -20,7 +20,7 @@
 #include "runtime/input/fake_backend.h"
 #include "runtime/input/input.h"
 #include "runtime/memory/memory.h"
-#include "runtime/render/golden_frame.h"
+#include "support/golden_frame.h"
 #include "runtime/render/renderer.h"
 #include "runtime/save/eeprom_data.h"
 #include "runtime/save/memory_save_storage.h"

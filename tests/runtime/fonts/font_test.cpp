@@ -1,6 +1,5 @@
 // Fonts of the sample data set drawn on SDL's software renderer and compared with
-// the PNG images in golden/. VELORA_REGENERATE_GOLDEN=1 writes them anew; on a
-// mismatch the actual frame is written next to the expected one.
+// the PNG images in golden/ (see golden_frame.h for regenerating them).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,7 +15,7 @@
 #include "runtime/fonts/data_files.h"
 #include "runtime/fonts/font_manager.h"
 #include "runtime/memory/memory.h"
-#include "runtime/render/png_image.h"
+#include "support/golden_frame.h"
 #include "runtime/render/renderer.h"
 #include "runtime/text/text_layout.h"
 #include "runtime/text/utf8.h"
@@ -158,34 +157,9 @@ class FontDrawTest : public FontTest {
 
   void ExpectFrame(const char* name) {
     Renderer::EndFrame();
-    TestSupport::Image actual;
-    actual.width = kWidth;
-    actual.height = kHeight;
-    actual.pixels.resize(kWidth * kHeight);
-    ASSERT_TRUE(Renderer::GetDevice()->ReadPixels(actual.pixels.data(), kWidth, kHeight));
-    for (auto& p : actual.pixels) p |= 0xFF000000;
-    const std::string base = std::string(VELORA_TEST_SOURCE_DIR) + "/golden/" + name;
-    const char* regen = std::getenv("VELORA_REGENERATE_GOLDEN");
-    if (regen != nullptr && std::string(regen) == "1") {
-      ASSERT_TRUE(TestSupport::WritePng(base + ".png", actual));
-      GTEST_SKIP() << "regenerated " << base << ".png";
-    }
-    TestSupport::Image expected;
-    std::string error;
-    ASSERT_TRUE(TestSupport::ReadPng(base + ".png", expected, error)) << error;
-    ASSERT_EQ(expected.width, kWidth);
-    ASSERT_EQ(expected.height, kHeight);
-    int worst = 0, bad = 0;
-    for (std::size_t i = 0; i < actual.pixels.size(); ++i) {
-      int diff = 0;
-      for (int shift = 0; shift < 24; shift += 8)
-        diff = std::max(diff, std::abs(int((actual.pixels[i] >> shift) & 0xFF) -
-                                       int((expected.pixels[i] >> shift) & 0xFF)));
-      worst = std::max(worst, diff);
-      if (diff > kChannelTolerance) ++bad;
-    }
-    if (bad != 0) TestSupport::WritePng(base + ".actual.png", actual);
-    EXPECT_EQ(bad, 0) << "worst channel difference " << worst << "; actual frame in " << base << ".actual.png";
+    TestSupport::ExpectFrameMatchesGolden(*Renderer::GetDevice(), kWidth, kHeight,
+                                          std::string(VELORA_TEST_SOURCE_DIR) + "/golden", name,
+                                          {kChannelTolerance, 0});
   }
 };
 

@@ -9,7 +9,7 @@
 
 #include "platform/render/graphics_device.h"
 #include "runtime/app/app_flags.h"
-#include "runtime/render/golden_frame.h"
+#include "support/golden_frame.h"
 #include "runtime/render/renderer.h"
 #include "runtime/render/texture_buffer.h"
 #include "runtime/render/vertex_buffer.h"

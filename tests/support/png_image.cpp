@@ -1,4 +1,4 @@
-#include "runtime/render/png_image.h"
+#include "support/png_image.h"
 
 #include <png.h>
 

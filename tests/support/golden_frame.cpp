@@ -1,4 +1,4 @@
-#include "runtime/render/golden_frame.h"
+#include "support/golden_frame.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstdint>
 
-#include "runtime/render/png_image.h"
+#include "support/png_image.h"
 
 namespace TestSupport {
 
