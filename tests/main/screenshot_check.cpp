@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "runtime/render/png_image.h"
+#include "support/png_image.h"
 
 namespace {
 

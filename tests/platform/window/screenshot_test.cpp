@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/window/screenshot.h"
-#include "runtime/render/png_image.h"
+#include "support/png_image.h"
 
 namespace {
 
