@@ -1,18 +1,18 @@
 #include "runtime/app/game_main.h"
 
-
 #include <atomic>
 #include <cstdint>
 #include <ctime>
 #include <vector>
 
 #include "runtime/app/app_flags.h"
-#include "runtime/video/velora_video_player.h"
-#include "runtime/video/video_texture_renderer.h"
 #include "runtime/app/language.h"
 #include "runtime/base/assert.h"
 #include "runtime/base/random.h"
 #include "runtime/files/file_manager.h"
+#include "runtime/flow/game_flow.h"
+#include "runtime/flow/states/game_state_factory.h"
+#include "runtime/flow/transition_fade.h"
 #include "runtime/fonts/font_manager.h"
 #include "runtime/gamesound/game_sound.h"
 #include "runtime/input/input.h"
@@ -21,11 +21,10 @@
 #include "runtime/save/eeprom_data.h"
 #include "runtime/save/save_data.h"
 #include "runtime/sound/sound.h"
-#include "runtime/flow/game_flow.h"
-#include "runtime/flow/states/game_state_factory.h"
-#include "runtime/flow/transition_fade.h"
 #include "runtime/render/frame_throttle.h"
 #include "runtime/render/renderer.h"
+#include "runtime/video/velora_video_player.h"
+#include "runtime/video/video_texture_renderer.h"
 
 namespace {
 
