@@ -13,6 +13,7 @@
 
 #include "platform/render/graphics_device.h"
 #include "platform/video/ogg_video_playback.h"
+#include "platform/video/texture_picture_target.h"
 #include "tools/writers/ogg_theora_writer.h"
 
 namespace {
@@ -52,7 +53,7 @@ void BM_Frame(benchmark::State& state) {
 
 enum class Work { kDecode, kDecodeConvert, kDecodeStripes, kDecodeConvertUpload };
 
-// Conversion while decoding, into memory or into the texture the video uses.
+// Conversion while decoding, into plain memory.
 class BufferTarget final : public Platform::PictureTarget {
  public:
   BufferTarget(std::uint32_t* pixels, int pitch) : m_pixels(pixels), m_pitch(pitch) {}
@@ -65,16 +66,6 @@ class BufferTarget final : public Platform::PictureTarget {
  private:
   std::uint32_t* m_pixels;
   int m_pitch;
-};
-
-class TextureTarget final : public Platform::PictureTarget {
- public:
-  explicit TextureTarget(Platform::Texture* texture) : m_texture(texture) {}
-  void* Lock(int& pitch) override { return m_texture->Lock(pitch); }
-  void Unlock() override { m_texture->Unlock(); }
-
- private:
-  Platform::Texture* m_texture;
 };
 
 // Each iteration decodes the next frame; the clip starts over when it ends.
@@ -94,7 +85,7 @@ void RunFrames(benchmark::State& state, int width, int height, Work work) {
     }
   }
   BufferTarget buffer(pixels.data(), width * 4);
-  TextureTarget textureTarget(texture.get());
+  Platform::TexturePictureTarget textureTarget(texture.get());
   Platform::PictureTarget* target = nullptr;
   if (work == Work::kDecodeStripes) target = &buffer;
   if (work == Work::kDecodeConvertUpload) target = &textureTarget;

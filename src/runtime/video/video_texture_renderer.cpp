@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/video/ogg_video_playback.h"
+#include "platform/video/texture_picture_target.h"
 #include "runtime/app/app_flags.h"
 #include "runtime/base/assert.h"
 #include "runtime/files/file_manager.h"
@@ -11,20 +12,6 @@
 #include "runtime/sound/sound.h"
 
 VideoTextureRenderer* VideoTextureRenderer::m_instance = nullptr;
-
-namespace {
-
-class TextureTarget final : public Platform::PictureTarget {
- public:
-  explicit TextureTarget(Platform::Texture* texture) : m_texture(texture) {}
-  void* Lock(int& pitch) override { return m_texture->Lock(pitch); }
-  void Unlock() override { m_texture->Unlock(); }
-
- private:
-  Platform::Texture* m_texture;
-};
-
-}  // namespace
 
 VideoTextureRenderer::VideoTextureRenderer(const char* const* fileNames, int count) {
   Assert(!m_instance);
@@ -78,7 +65,7 @@ void VideoTextureRenderer::UpdateFrame() {
   }
   // With a texture a new picture is converted into it while it decodes; bottom row
   // first, as the quad's texture coordinates turn the picture upright.
-  TextureTarget target(m_texture.get());
+  Platform::TexturePictureTarget target(m_texture.get());
   m_playback->Update(kFrameSeconds, m_texture ? &target : nullptr, true);
   if (!m_playback->HasPicture()) return;
   m_width = static_cast<std::uint32_t>(m_playback->Width());
