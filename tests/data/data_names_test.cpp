@@ -12,17 +12,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Names the game's code will use whose library has not got its provider yet;
-// each moves into that library's name function when it arrives.
-constexpr const char* kNamesAwaitingTheirLibrary[] = {
-    // videos between chapters and their sound tracks
-    "cs1.ogv", "cs2.ogv", "cs3.ogv", "cs5.ogv", "cs6.ogv", "cs7.ogv", "cs8.ogv", "cs9.ogv", "cs10.ogv", "cs11.ogv",
-    "cs12.ogv", "cs13.ogv", "cs14.ogv", "cs5.ogg", "cs7.ogg", "cs10.ogg", "cs12.ogg",
-};
-
-constexpr const char* kLanguageLetters = "efigsd";
-constexpr int kVoicedVideos[] = {1, 2, 3, 6, 8, 9, 11, 13, 14};
-
 struct Named {
   std::string name;
   std::string library;
@@ -30,12 +19,6 @@ struct Named {
 
 std::vector<Named> AllNames() {
   std::vector<Named> names;
-  for (const char* name : kNamesAwaitingTheirLibrary) names.push_back({name, "(awaiting its library)"});
-  for (const char* letter = kLanguageLetters; *letter; ++letter) {
-    for (int video : kVoicedVideos) {
-      names.push_back({std::string(1, *letter) + "_cs" + std::to_string(video) + ".ogg", "(awaiting its library)"});
-    }
-  }
   for (const auto& provider : DataNames::Providers()) {
     for (auto& name : provider.names()) names.push_back({std::move(name), provider.library});
   }
