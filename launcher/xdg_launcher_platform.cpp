@@ -17,6 +17,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/paths/paths.h"
+#include "platform/registry/language_value.h"
+
 extern char** environ;
 
 namespace {
@@ -33,32 +36,6 @@ constexpr int kShellAccessDenied = 5;
 constexpr int kShellOutOfMemory = 8;
 constexpr int kShellBadFormat = 11;
 constexpr int kShellNoAssociation = 31;
-
-QString absoluteEnv(const char* name) {
-  const QString value = qEnvironmentVariable(name);
-  return value.startsWith(QLatin1Char('/')) ? value : QString();
-}
-
-QString homeFolder() { return QDir::homePath(); }
-
-QString dataHome() {
-  const QString folder = absoluteEnv("XDG_DATA_HOME");
-  return folder.isEmpty() ? homeFolder() + QStringLiteral("/.local/share") : folder;
-}
-
-QString configHome() {
-  const QString folder = absoluteEnv("XDG_CONFIG_HOME");
-  return folder.isEmpty() ? homeFolder() + QStringLiteral("/.config") : folder;
-}
-
-QStringList configDirs() {
-  QStringList folders;
-  for (const QString& item : qEnvironmentVariable("XDG_CONFIG_DIRS").split(QLatin1Char(':'))) {
-    if (item.startsWith(QLatin1Char('/'))) folders << item;
-  }
-  if (folders.isEmpty()) folders << QStringLiteral("/etc/xdg");
-  return folders;
-}
 
 // QSettings reads whole files; keep it to small regular ones.
 std::unique_ptr<QSettings> openSettings(const QString& file) {
@@ -142,12 +119,13 @@ int shellErrorForErrno(int error) {
 }  // namespace
 
 QString XdgLauncherPlatform::productsFolder() {
-  return dataHome() + QStringLiteral("/Zendrik/VeloraZolt/products");
+  return QFile::decodeName(Platform::UserDataFolder().c_str()) + QStringLiteral("/Zendrik/VeloraZolt/products");
 }
 
 QStringList XdgLauncherPlatform::languageFiles() {
-  QStringList files{configHome() + QStringLiteral("/Zendrik/VeloraZolt.conf")};
-  for (const QString& folder : configDirs()) files << folder + QStringLiteral("/Zendrik/VeloraZolt.conf");
+  // The game's own list, so both always read the same file.
+  QStringList files;
+  for (const std::string& file : Platform::LanguageFiles()) files << QFile::decodeName(file.c_str());
   return files;
 }
 
