@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "fuzz/video/split_sources.h"
 #include "platform/video/ogg_video_playback.h"
 
 namespace {
@@ -14,18 +15,8 @@ constexpr double kStep = 1.0 / 60.0;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 1) return 0;
-  const std::size_t rest = size - 1;
-  // 0: one file; otherwise the split point as a share of the rest.
-  const std::size_t split = data[0] == 0 ? rest : rest * data[0] / 256;
-  const std::uint8_t* body = data + 1;
-
-  std::vector<std::unique_ptr<Platform::ByteSource>> sources;
-  sources.push_back(Platform::OpenMemorySource(body, split));
-  if (split < rest) sources.push_back(Platform::OpenMemorySource(body + split, rest - split));
-
   Platform::OggVideoPlayback playback;
-  if (!playback.Open(std::move(sources), {}, nullptr)) return 0;
+  if (!playback.Open(SplitSources(data, size), {}, nullptr)) return 0;
   std::vector<std::uint32_t> pixels;
   for (int i = 0; i < kSteps && !playback.IsFinished(); ++i) {
     if (playback.Update(kStep)) {

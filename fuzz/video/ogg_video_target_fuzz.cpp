@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "fuzz/video/split_sources.h"
 #include "platform/video/ogg_video_playback.h"
 
 namespace {
@@ -39,18 +40,8 @@ class BufferTarget final : public Platform::PictureTarget {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 1) return 0;
-  const std::size_t rest = size - 1;
-  // 0: one file; otherwise the split point as a share of the rest.
-  const std::size_t split = data[0] == 0 ? rest : rest * data[0] / 256;
-  const std::uint8_t* body = data + 1;
-
-  std::vector<std::unique_ptr<Platform::ByteSource>> sources;
-  sources.push_back(Platform::OpenMemorySource(body, split));
-  if (split < rest) sources.push_back(Platform::OpenMemorySource(body + split, rest - split));
-
   Platform::OggVideoPlayback playback;
-  if (!playback.Open(std::move(sources), {}, nullptr) || !playback.HasVideo()) return 0;
+  if (!playback.Open(SplitSources(data, size), {}, nullptr) || !playback.HasVideo()) return 0;
   BufferTarget target(playback.Width(), playback.Height());
   for (int i = 0; i < kSteps && !playback.IsFinished(); ++i) {
     // Now and then several frames at once, so skipped pictures are exercised too.
