@@ -13,6 +13,16 @@
 
 VideoTextureRenderer* VideoTextureRenderer::m_instance = nullptr;
 
+namespace {
+
+// The device while textures can be made on it; null otherwise.
+Platform::GraphicsDevice* ReadyDevice() {
+  Platform::GraphicsDevice* device = Renderer::GetDevice();
+  return device != nullptr && g_deviceReady.load(std::memory_order_relaxed) != 0 ? device : nullptr;
+}
+
+}  // namespace
+
 VideoTextureRenderer::VideoTextureRenderer(const char* const* fileNames, int count) {
   Assert(!m_instance);
   m_instance = this;
@@ -58,8 +68,7 @@ void VideoTextureRenderer::UpdateFrame() {
   if (m_failed) return;
   if (m_paused) {
     // Plays on only once there is a texture to show it in again.
-    Platform::GraphicsDevice* device = Renderer::GetDevice();
-    if (device == nullptr || g_deviceReady.load(std::memory_order_relaxed) == 0) return;
+    if (ReadyDevice() == nullptr) return;
     m_playback->SetPaused(false);
     m_paused = false;
   }
@@ -73,8 +82,8 @@ void VideoTextureRenderer::UpdateFrame() {
   if (m_texture) return;
 
   // The first picture, or the first after the texture went: converted whole.
-  Platform::GraphicsDevice* device = Renderer::GetDevice();
-  if (device == nullptr || g_deviceReady.load(std::memory_order_relaxed) == 0) return;
+  Platform::GraphicsDevice* device = ReadyDevice();
+  if (device == nullptr) return;
   m_texture = device->CreateStreamingTexture(static_cast<int>(m_width), static_cast<int>(m_height));
   if (!m_texture) return;
   int pitch = 0;
