@@ -399,6 +399,15 @@ struct VorbisTrack final : Track {
   }
 };
 
+// Only these three formats pass the stream's set-up.
+ChromaLayout LayoutOf(const th_info& info) {
+  switch (info.pixel_fmt) {
+    case TH_PF_422: return ChromaLayout::k422;
+    case TH_PF_444: return ChromaLayout::k444;
+    default: return ChromaLayout::k420;
+  }
+}
+
 // Vorbis channel order: the front pair is 0/1 for 2 and 4 channels, 0/2 where a
 // centre channel sits between them.
 int FrontRight(int channels) {
@@ -656,13 +665,10 @@ void OggVideoPlayback::State::PumpAudio() {
 
 YCbCrPlanes OggVideoPlayback::State::Planes(const th_img_plane* buffer) const {
   const th_info& info = video->info;
-  ChromaLayout layout = ChromaLayout::k420;
-  if (info.pixel_fmt == TH_PF_422) layout = ChromaLayout::k422;
-  if (info.pixel_fmt == TH_PF_444) layout = ChromaLayout::k444;
   return YCbCrPlanes{buffer[0].data,   buffer[1].data,   buffer[2].data,
                      buffer[0].stride, buffer[1].stride, buffer[2].stride,
                      static_cast<int>(info.pic_width), static_cast<int>(info.pic_height),
-                     static_cast<int>(info.pic_x), static_cast<int>(info.pic_y), layout};
+                     static_cast<int>(info.pic_x), static_cast<int>(info.pic_y), LayoutOf(info)};
 }
 
 // Frame rows [frameRow, frameRowEnd), top down, are final: the picture rows among
@@ -789,12 +795,7 @@ int OggVideoPlayback::Width() const { return m_state->video ? static_cast<int>(m
 int OggVideoPlayback::Height() const { return m_state->video ? static_cast<int>(m_state->video->info.pic_height) : 0; }
 
 ChromaLayout OggVideoPlayback::Layout() const {
-  if (!m_state->video) return ChromaLayout::k420;
-  switch (m_state->video->info.pixel_fmt) {
-    case TH_PF_422: return ChromaLayout::k422;
-    case TH_PF_444: return ChromaLayout::k444;
-    default: return ChromaLayout::k420;
-  }
+  return m_state->video ? LayoutOf(m_state->video->info) : ChromaLayout::k420;
 }
 
 double OggVideoPlayback::FramesPerSecond() const {
