@@ -621,6 +621,51 @@ INSTANTIATE_TEST_SUITE_P(
                       ExactCase{"Yuv444Width256", ChromaLayout::k444, 256, 0, 0, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Every Cb and Cr pair, each with many luma values, through the sixteen-pixel rows:
+// saturation at the extremes is where a faster path would part from the formula.
+struct ChromaSweepCase {
+  const char* name;
+  ChromaLayout layout;
+};
+
+class ChromaSweep : public ::testing::TestWithParam<ChromaSweepCase> {};
+
+TEST_P(ChromaSweep, EveryChromaPairMatchesTheIntegerFormula) {
+  constexpr int kValues = 256;
+  const ChromaLayout layout = GetParam().layout;
+  const int xShift = layout == ChromaLayout::k444 ? 0 : 1;
+  const int yShift = layout == ChromaLayout::k420 ? 1 : 0;
+  const int width = kValues << xShift, height = kValues << yShift;
+  std::vector<std::uint8_t> luma(std::size_t(width) * height), cb(std::size_t(kValues) * kValues),
+      cr(std::size_t(kValues) * kValues);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) luma[std::size_t(y) * width + x] = static_cast<std::uint8_t>(x * 37 + y * 101);
+  }
+  for (int y = 0; y < kValues; ++y) {
+    for (int x = 0; x < kValues; ++x) {
+      cb[std::size_t(y) * kValues + x] = static_cast<std::uint8_t>(x);
+      cr[std::size_t(y) * kValues + x] = static_cast<std::uint8_t>(y);
+    }
+  }
+  const Platform::YCbCrPlanes planes{luma.data(), cb.data(), cr.data(), width, kValues, kValues,
+                                     width,       height,    0,         0,     layout};
+  std::vector<std::uint32_t> out(std::size_t(width) * height);
+  Platform::ConvertYCbCr(planes, out.data(), width * 4, false);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t expected =
+          ReferencePixel(luma[std::size_t(y) * width + x], x >> xShift, y >> yShift);
+      ASSERT_EQ(out[std::size_t(y) * width + x], expected) << "pixel " << x << ", row " << y;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ChromaSweep,
+                         ::testing::Values(ChromaSweepCase{"Yuv420", ChromaLayout::k420},
+                                           ChromaSweepCase{"Yuv422", ChromaLayout::k422},
+                                           ChromaSweepCase{"Yuv444", ChromaLayout::k444}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Conversion, VideoRangeEndsAndPrimaries) {
   struct Sample {
     std::uint8_t y, cb, cr;
