@@ -72,6 +72,8 @@ void Shutdown() { s_device.reset(); }
 
 Platform::GraphicsDevice* GetDevice() { return s_device.get(); }
 
+Platform::GraphicsDevice* GetReadyDevice() { return Ready() ? s_device.get() : nullptr; }
+
 FrameScope::FrameScope() : m_mutex(s_device ? &s_device->FrameMutex() : nullptr) {
   if (m_mutex != nullptr) m_mutex->lock();
 }

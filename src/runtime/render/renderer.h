@@ -37,6 +37,9 @@ void BeginFrame();
 void EndFrame();
 void PresentAndClear();
 Platform::GraphicsDevice* GetDevice();
+// The device while frames are drawn: null before Init, while it resets and while
+// the game is inactive.
+Platform::GraphicsDevice* GetReadyDevice();
 
 // Holds the frame lock from the device check to the present.
 class FrameScope {

@@ -5,23 +5,12 @@
 
 #include "platform/video/ogg_video_playback.h"
 #include "platform/video/texture_picture_target.h"
-#include "runtime/app/app_flags.h"
 #include "runtime/base/assert.h"
 #include "runtime/files/file_manager.h"
 #include "runtime/render/renderer.h"
 #include "runtime/sound/sound.h"
 
 VideoTextureRenderer* VideoTextureRenderer::m_instance = nullptr;
-
-namespace {
-
-// The device while textures can be made on it; null otherwise.
-Platform::GraphicsDevice* ReadyDevice() {
-  Platform::GraphicsDevice* device = Renderer::GetDevice();
-  return device != nullptr && g_deviceReady.load(std::memory_order_relaxed) != 0 ? device : nullptr;
-}
-
-}  // namespace
 
 VideoTextureRenderer::VideoTextureRenderer(const char* const* fileNames, int count) {
   Assert(!m_instance);
@@ -68,7 +57,7 @@ void VideoTextureRenderer::UpdateFrame() {
   if (m_failed) return;
   if (m_paused) {
     // Plays on only once there is a texture to show it in again.
-    if (ReadyDevice() == nullptr) return;
+    if (Renderer::GetReadyDevice() == nullptr) return;
     m_playback->SetPaused(false);
     m_paused = false;
   }
@@ -82,7 +71,7 @@ void VideoTextureRenderer::UpdateFrame() {
   if (m_texture) return;
 
   // The first picture, or the first after the texture went: converted whole.
-  Platform::GraphicsDevice* device = ReadyDevice();
+  Platform::GraphicsDevice* device = Renderer::GetReadyDevice();
   if (device == nullptr) return;
   m_texture = device->CreateStreamingTexture(static_cast<int>(m_width), static_cast<int>(m_height));
   if (!m_texture) return;
