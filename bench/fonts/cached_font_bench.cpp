@@ -13,6 +13,7 @@
 #include "runtime/fonts/data_files.h"
 #include "runtime/fonts/font_manager.h"
 #include "runtime/render/renderer.h"
+#include "tests/support/headless_device.h"
 
 namespace {
 
@@ -20,15 +21,6 @@ constexpr int kWidth = 320;
 constexpr int kHeight = 64;
 constexpr std::uint8_t kDialogueHeight = 26;
 constexpr const char* kLine = "Look, a coin! Let's collect them all.";
-
-std::unique_ptr<Platform::GraphicsDevice> Headless(int, int, std::string& error) {
-  return Platform::CreateHeadlessGraphicsDevice(kWidth, kHeight, error);
-}
-bool Desktop(int& w, int& h) {
-  w = 640;
-  h = 480;
-  return true;
-}
 
 struct Setup {
   std::unique_ptr<CachedFont> font;
@@ -38,7 +30,7 @@ struct Setup {
     FontManager::Init();
     g_appActive = 1;
     g_deviceReady = 1;
-    Renderer::SetPlatform(&Headless, &Desktop);
+    Renderer::SetPlatform(&TestSupport::HeadlessDevice<kWidth, kHeight>, &TestSupport::SmallDesktop);
     Renderer::Init();
     Renderer::CheckDevice();
     Renderer::BeginFrame();

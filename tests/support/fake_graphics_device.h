@@ -1,10 +1,13 @@
 // A device that records what it is asked to do; textures lock with a padded pitch.
 #pragma once
 
+#include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "desktop_sizes.h"
 #include "platform/render/graphics_device.h"
 
 namespace TestSupport {
@@ -38,6 +41,8 @@ struct DrawCall {
   std::uint32_t primitives;
   Platform::RenderStates states;
   Platform::Texture* texture;
+  // Kept for position-only draws, the only ones whose vertex layout is fixed here.
+  std::vector<Platform::VertexP> positions;
 };
 
 class FakeGraphicsDevice final : public Platform::GraphicsDevice {
@@ -63,9 +68,14 @@ class FakeGraphicsDevice final : public Platform::GraphicsDevice {
     lastTexture = t.get();
     return t;
   }
-  void DrawPrimitiveUP(Platform::PrimitiveType type, Platform::VertexFormat format, const void*,
+  void DrawPrimitiveUP(Platform::PrimitiveType type, Platform::VertexFormat format, const void* vertices,
                        std::uint32_t primitives) override {
-    draws.push_back({type, format, primitives, states, textures[0]});
+    DrawCall draw{type, format, primitives, states, textures[0], {}};
+    if (format == Platform::VertexFormat::kPos && vertices != nullptr) {
+      draw.positions.resize(Platform::VerticesForPrimitives(type, primitives));
+      std::memcpy(draw.positions.data(), vertices, draw.positions.size() * sizeof(Platform::VertexP));
+    }
+    draws.push_back(std::move(draw));
   }
   bool ReadPixels(std::uint32_t*, int, int) override { return false; }
 
@@ -97,15 +107,4 @@ inline std::unique_ptr<Platform::GraphicsDevice> MakeNoDevice(int, int, std::str
   error = "D3DERR_NOTAVAILABLE";
   return nullptr;
 }
-inline bool WideDesktop(int& w, int& h) {
-  w = 1920;
-  h = 1080;
-  return true;
-}
-inline bool NarrowDesktop(int& w, int& h) {
-  w = 1280;
-  h = 1024;
-  return true;
-}
-
 }  // namespace TestSupport

@@ -9,7 +9,7 @@
 #include "runtime/debug/debug_screen.h"
 #include "runtime/files/file_manager.h"
 #include "runtime/flow/game_flow.h"
-#include "runtime/render/fake_graphics_device.h"
+#include "support/fake_graphics_device.h"
 #include "runtime/render/frame_throttle.h"
 #include "runtime/render/renderer.h"
 #include "runtime/input/fake_backend.h"

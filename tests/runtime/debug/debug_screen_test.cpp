@@ -25,6 +25,7 @@
 #include "runtime/save/eeprom_data.h"
 #include "runtime/save/memory_save_storage.h"
 #include "runtime/save/save_data.h"
+#include "support/headless_device.h"
 
 namespace {
 
@@ -33,15 +34,6 @@ constexpr int kHeight = 480;
 constexpr int kChannelTolerance = 3;
 // Pixels allowed past the tolerance: glyph edges may differ by a rounding step.
 constexpr int kStrayPixels = 8;
-
-std::unique_ptr<Platform::GraphicsDevice> Headless(int, int, std::string& error) {
-  return Platform::CreateHeadlessGraphicsDevice(kWidth, kHeight, error);
-}
-bool NarrowDesktop(int& w, int& h) {
-  w = 1280;
-  h = 1024;
-  return true;
-}
 
 // Every number in the groups is offered.
 bool Everything(std::uint32_t) { return true; }
@@ -59,7 +51,7 @@ class DebugScreenTest : public ::testing::Test {
     Input::Init(m_keys);
     g_appActive = 1;
     g_deviceReady = 1;
-    Renderer::SetPlatform(&Headless, &NarrowDesktop);
+    Renderer::SetPlatform(&TestSupport::HeadlessDevice<kWidth, kHeight>, &TestSupport::NarrowDesktop);
     Renderer::Init();
     Renderer::CheckDevice();
     Renderer::PresentAndClear();

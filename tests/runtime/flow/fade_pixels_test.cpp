@@ -8,6 +8,7 @@
 #include "runtime/app/app_flags.h"
 #include "runtime/flow/transition_fade.h"
 #include "runtime/render/renderer.h"
+#include "support/headless_device.h"
 
 namespace {
 
@@ -16,21 +17,12 @@ constexpr int kHeight = 24;
 constexpr int kTolerance = 3;
 constexpr int kFrames = 30;
 
-std::unique_ptr<Platform::GraphicsDevice> SmallHeadless(int, int, std::string& error) {
-  return Platform::CreateHeadlessGraphicsDevice(kWidth, kHeight, error);
-}
-bool NarrowDesktop(int& w, int& h) {
-  w = 640;
-  h = 480;
-  return true;
-}
-
 class FadePixelsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     g_appActive = 1;
     g_deviceReady = 1;
-    Renderer::SetPlatform(&SmallHeadless, &NarrowDesktop);
+    Renderer::SetPlatform(&TestSupport::HeadlessDevice<kWidth, kHeight>, &TestSupport::SmallDesktop);
     Renderer::Init();
     Renderer::SetClearColor(Color(200, 100, 40, 255), 1.0f);
     Renderer::CheckDevice();

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "runtime/app/app_flags.h"
-#include "runtime/flow/recording_device.h"
 #include "runtime/flow/transition_fade.h"
 #include "runtime/render/renderer.h"
+#include "support/fake_graphics_device.h"
 
 namespace FlowTest {
 namespace {
@@ -116,16 +116,16 @@ TEST(FadeAlphaTest, KeepsOnlyTheLowByteOfTheScaledShare) {
 class FadeDrawTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Renderer::SetPlatform(&MakeRecordingDevice, &WideDesktop);
+    Renderer::SetPlatform(&TestSupport::MakeFakeDevice, &TestSupport::WideDesktop);
     Renderer::Init();
     g_deviceReady = 1;
-    m_device = LastRecordingDevice();
+    m_device = TestSupport::NextFakeDevice();
   }
   void TearDown() override {
     Renderer::Shutdown();
     g_deviceReady = 1;
   }
-  RecordingDevice* m_device = nullptr;
+  TestSupport::FakeGraphicsDevice* m_device = nullptr;
 };
 
 TEST_F(FadeDrawTest, DrawsOneBlackQuadOverTheWholeScreenBlendedByItsAlpha) {
@@ -134,7 +134,7 @@ TEST_F(FadeDrawTest, DrawsOneBlackQuadOverTheWholeScreenBlendedByItsAlpha) {
   fade.Update();
   fade.Draw();
   ASSERT_EQ(m_device->draws.size(), 1u);
-  const RecordedDraw& draw = m_device->draws[0];
+  const TestSupport::DrawCall& draw = m_device->draws[0];
   EXPECT_EQ(draw.type, Platform::PrimitiveType::kTriangleList);
   EXPECT_EQ(draw.format, Platform::VertexFormat::kPos);
   EXPECT_EQ(draw.primitives, 2u);

@@ -13,6 +13,7 @@
 #include "runtime/render/renderer.h"
 #include "runtime/render/texture_buffer.h"
 #include "runtime/render/vertex_buffer.h"
+#include "support/headless_device.h"
 
 namespace {
 
@@ -24,15 +25,6 @@ using Platform::TextureOp;
 constexpr int kWidth = 64;
 constexpr int kHeight = 48;
 constexpr int kChannelTolerance = 3;
-
-std::unique_ptr<Platform::GraphicsDevice> SmallHeadless(int, int, std::string& error) {
-  return Platform::CreateHeadlessGraphicsDevice(kWidth, kHeight, error);
-}
-bool SmallDesktop(int& w, int& h) {
-  w = 640;
-  h = 480;
-  return true;
-}
 
 // Pixel space: (0,0) top left, y down, as the menus set it up.
 void PixelProjection() { Renderer::SetOrthoProjection(0, 0, kWidth, kHeight, 0, 1); }
@@ -142,7 +134,7 @@ class GoldenFrame : public ::testing::TestWithParam<GoldenCase> {
   void SetUp() override {
     g_appActive = 1;
     g_deviceReady = 1;
-    Renderer::SetPlatform(&SmallHeadless, &SmallDesktop);
+    Renderer::SetPlatform(&TestSupport::HeadlessDevice<kWidth, kHeight>, &TestSupport::SmallDesktop);
     Renderer::Init();
     Renderer::SetClearColor(Color(40, 40, 40, 255), 1.0f);
     Renderer::CheckDevice();

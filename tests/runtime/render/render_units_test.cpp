@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "runtime/app/app_flags.h"
-#include "runtime/render/fake_graphics_device.h"
+#include "support/fake_graphics_device.h"
 #include "runtime/render/frame_throttle.h"
 #include "runtime/render/renderer.h"
 #include "runtime/render/screen_size.h"

@@ -15,11 +15,12 @@
 #include "runtime/flow/game_flow.h"
 #include "runtime/flow/transition_fade.h"
 #include "runtime/gamesound/game_sound.h"
-#include "runtime/render/fake_graphics_device.h"
+#include "support/fake_graphics_device.h"
 #include "runtime/render/renderer.h"
 #include "runtime/video/velora_video_player.h"
 #include "tools/writers/ogg_theora_writer.h"
 #include "tools/writers/ogg_vorbis_writer.h"
+#include "support/temp_folder.h"
 
 namespace VideoTest {
 
@@ -63,9 +64,7 @@ class VideoFixture : public ::testing::Test {
     Renderer::Init();
     m_device = TestSupport::NextFakeDevice();
 
-    std::string pattern = (std::filesystem::temp_directory_path() / "velora-video-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_folder = pattern;
+    m_folder = TestSupport::MakeTempFolder("velora-video");
     for (const char* name : {"cs1.ogv", "cs2.ogv", "cs5.ogv", "cs14.ogv"}) WriteFile(m_folder / name, ClipBytes());
     for (const char* name : {"e_cs1.ogg", "g_cs1.ogg", "e_cs2.ogg", "cs5.ogg", "e_cs14.ogg"}) {
       WriteFile(m_folder / name, TrackBytes());
@@ -87,8 +86,7 @@ class VideoFixture : public ::testing::Test {
     g_cinemaReplay = 0;
     SetVideoLanguageQuery(nullptr);
     Renderer::Shutdown();
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
+    TestSupport::RemoveTempFolder(m_folder);
   }
 
   TestSupport::FakeGraphicsDevice* m_device = nullptr;
