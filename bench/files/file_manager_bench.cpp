@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/files/file_manager.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -25,9 +26,7 @@ struct Data {
   std::vector<std::string> small, large;
 
   Data() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velora-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    folder = pattern;
+    folder = TestSupport::MakeTempFolder("velora-bench");
     const std::string smallBytes(kSmallSize, 's');
     for (int i = 0; i < kSmallCount; ++i) small.push_back(Write("small/s" + std::to_string(i) + ".bin", smallBytes));
     const std::string largeBytes(kLargeSize, 'l');
@@ -37,7 +36,7 @@ struct Data {
   }
   ~Data() {
     FileManager::Shutdown();
-    std::filesystem::remove_all(folder);
+    TestSupport::RemoveTempFolder(folder);
   }
   std::string Write(const std::string& name, const std::string& bytes) {
     std::filesystem::create_directories((folder / name).parent_path());

@@ -27,6 +27,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
+
 extern char** environ;
 
 namespace {
@@ -47,10 +49,9 @@ constexpr const char* kGameThreadName = "VeloraGame";
 // A temporary home for the child, removed at exit.
 const std::string& TemporaryHome() {
   static const std::string s_home = [] {
-    std::string pattern = (fs::temp_directory_path() / "velora-startup-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    std::atexit([] { fs::remove_all(TemporaryHome()); });
-    return pattern;
+    std::string home = TestSupport::MakeTempFolder("velora-startup").string();
+    std::atexit([] { TestSupport::RemoveTempFolder(TemporaryHome()); });
+    return home;
   }();
   return s_home;
 }

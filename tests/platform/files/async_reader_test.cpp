@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include "support/temp_folder.h"
 
 namespace Platform {
 namespace {
@@ -33,11 +34,9 @@ void Record(int error, std::uint32_t bytes, void* context) {
 class AsyncReaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velora-reader-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_folder = pattern;
+    m_folder = TestSupport::MakeTempFolder("velora-reader");
   }
-  void TearDown() override { std::filesystem::remove_all(m_folder); }
+  void TearDown() override { TestSupport::RemoveTempFolder(m_folder); }
 
   FileHandle OpenWith(const std::string& bytes) {
     const std::string path = (m_folder / "f.bin").string();

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include "support/temp_folder.h"
 
 namespace Platform {
 namespace {
@@ -13,13 +14,11 @@ namespace {
 class FileIoTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velora-io-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_folder = pattern;
+    m_folder = TestSupport::MakeTempFolder("velora-io");
     std::ofstream(m_folder / "five.bin", std::ios::binary) << "12345";
     std::filesystem::create_directory(m_folder / "sub");
   }
-  void TearDown() override { std::filesystem::remove_all(m_folder); }
+  void TearDown() override { TestSupport::RemoveTempFolder(m_folder); }
   std::string Path(const char* name) const { return (m_folder / name).string(); }
 
   std::filesystem::path m_folder;

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 #include <vector>
+#include "support/temp_folder.h"
 
 namespace Platform {
 namespace {
@@ -19,12 +20,10 @@ namespace fs = std::filesystem;
 class FileReplaceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "velora-replace-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_folder = pattern;
+    m_folder = TestSupport::MakeTempFolder("velora-replace");
     m_path = (m_folder / "file.bin").string();
   }
-  void TearDown() override { fs::remove_all(m_folder); }
+  void TearDown() override { TestSupport::RemoveTempFolder(m_folder); }
 
   std::string Read() const {
     std::ifstream in(m_path, std::ios::binary);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/registry/language_value.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -17,9 +18,7 @@ namespace fs = std::filesystem;
 class LanguageFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "velora-language-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_root = pattern;
+    m_root = TestSupport::MakeTempFolder("velora-language");
     fs::create_directories(m_root / "user/Zendrik");
     fs::create_directories(m_root / "system1/Zendrik");
     fs::create_directories(m_root / "system2/Zendrik");
@@ -29,7 +28,7 @@ class LanguageFilesTest : public ::testing::Test {
   void TearDown() override {
     unsetenv("XDG_CONFIG_HOME");
     unsetenv("XDG_CONFIG_DIRS");
-    fs::remove_all(m_root);
+    TestSupport::RemoveTempFolder(m_root);
   }
   void Write(const char* folder, const std::string& text) {
     std::ofstream(m_root / folder / "Zendrik/VeloraZolt.conf") << text;

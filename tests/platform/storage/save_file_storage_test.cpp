@@ -14,6 +14,7 @@
 
 #include "runtime/save/eeprom_data.h"
 #include "runtime/save/save_data.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -25,9 +26,7 @@ using Bytes = std::vector<std::uint8_t>;
 class SaveFileStorageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "velora-save-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    m_home = pattern;
+    m_home = TestSupport::MakeTempFolder("velora-save");
     ::setenv("XDG_DATA_HOME", m_home.c_str(), 1);
     m_folder = m_home / "VeloraQ4";
     m_path = m_folder / "savedata.dat";
@@ -35,8 +34,7 @@ class SaveFileStorageTest : public ::testing::Test {
   }
   void TearDown() override {
     SaveData::SetStorage(nullptr);
-    std::error_code ignored;
-    fs::remove_all(m_home, ignored);
+    TestSupport::RemoveTempFolder(m_home);
   }
 
   void WriteRaw(const Bytes& bytes) {

@@ -6,6 +6,7 @@
 
 #include "platform/window/screenshot.h"
 #include "support/png_image.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -14,11 +15,9 @@ namespace fs = std::filesystem;
 class ScreenshotTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "velora-shot-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_folder = pattern;
+    m_folder = TestSupport::MakeTempFolder("velora-shot");
   }
-  void TearDown() override { fs::remove_all(m_folder); }
+  void TearDown() override { TestSupport::RemoveTempFolder(m_folder); }
   fs::path m_folder;
 };
 

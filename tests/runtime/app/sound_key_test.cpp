@@ -12,6 +12,7 @@
 #include "platform/config/profile_file.h"
 #include "runtime/app/sound_key.h"
 #include "runtime/sound/sound.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -20,16 +21,14 @@ namespace fs = std::filesystem;
 class SoundKeyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "velora-soundkey-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_folder = pattern;
+    m_folder = TestSupport::MakeTempFolder("velora-soundkey");
     m_settings = (m_folder / "vantorpc.ini").string();
     ResetSoundKeyForTest();
   }
   void TearDown() override {
     Sound::Shutdown();
     ResetSoundKeyForTest();
-    fs::remove_all(m_folder);
+    TestSupport::RemoveTempFolder(m_folder);
   }
   Sound::InitParams Params() const {
     Sound::InitParams params;

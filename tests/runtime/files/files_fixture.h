@@ -9,6 +9,7 @@
 #include <string>
 
 #include "runtime/files/file_manager.h"
+#include "support/death_test_folder.h"
 
 namespace TestSupport {
 
@@ -17,22 +18,13 @@ class DataFolderTest : public ::testing::Test {
   void SetUp() override {
     // The reading thread must not be forked away under a death test.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const char* inherited = std::getenv(kFolderVariable);
-    if (!GTEST_FLAG_GET(internal_run_death_test).empty() && inherited) {
-      // A death test's child works in its parent's folder, which the parent removes.
-      m_folder = inherited;
-    } else {
-      std::string pattern = (std::filesystem::temp_directory_path() / "velora-files-XXXXXX").string();
-      ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-      m_folder = pattern;
-      setenv(kFolderVariable, pattern.c_str(), 1);
-    }
+    m_folder = MakeDeathTestFolder("velora-files", kFolderVariable).path;
     FileManager::SetDataFolder(m_folder.string());
     FileManager::Init();
   }
   void TearDown() override {
     FileManager::Shutdown();
-    std::filesystem::remove_all(m_folder);
+    TestSupport::RemoveTempFolder(m_folder);
   }
 
   // Bytes that differ from file to file and position to position.

@@ -8,6 +8,7 @@
 #include "runtime/flow/game_flow.h"
 #include "runtime/flow/flow_fixture.h"
 #include "support/death.h"
+#include "support/temp_folder.h"
 
 namespace FlowTest {
 namespace {
@@ -257,16 +258,14 @@ class FlowFlushTest : public FlowFixture {
  protected:
   void SetUp() override {
     FlowFixture::SetUp();
-    std::string pattern = (std::filesystem::temp_directory_path() / "velora-flow-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_folder = pattern;
+    m_folder = TestSupport::MakeTempFolder("velora-flow");
     std::ofstream(m_folder / kName, std::ios::binary) << "bytes";
     FileManager::SetDataFolder(m_folder.string());
     FileManager::Init();
   }
   void TearDown() override {
     FileManager::Shutdown();
-    std::filesystem::remove_all(m_folder);
+    TestSupport::RemoveTempFolder(m_folder);
     FlowFixture::TearDown();
   }
   static bool Held() { return FileManager::FindRecord(FileManager::HashFileName(kName)) != nullptr; }

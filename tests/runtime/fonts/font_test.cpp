@@ -20,6 +20,8 @@
 #include "runtime/text/text_layout.h"
 #include "runtime/text/utf8.h"
 #include "support/death.h"
+#include "support/death_test_folder.h"
+#include "support/headless_device.h"
 
 namespace {
 
@@ -29,15 +31,6 @@ constexpr int kWidth = 96;
 constexpr int kHeight = 32;
 constexpr int kChannelTolerance = 3;
 constexpr int kDialogueHeight = 20;
-
-std::unique_ptr<Platform::GraphicsDevice> SmallHeadless(int, int, std::string& error) {
-  return Platform::CreateHeadlessGraphicsDevice(kWidth, kHeight, error);
-}
-bool SmallDesktop(int& w, int& h) {
-  w = 640;
-  h = 480;
-  return true;
-}
 
 // The game thread's allocator, so FreeType's memory comes from the arena.
 void EnsureMemory() {
@@ -52,14 +45,9 @@ class FontTest : public ::testing::Test {
   void SetUp() override {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EnsureMemory();
-    const char* inherited = std::getenv(kFolderVariable);
-    if (!GTEST_FLAG_GET(internal_run_death_test).empty() && inherited) {
-      m_folder = inherited;
-    } else {
-      std::string pattern = (fs::temp_directory_path() / "velora-fonts-XXXXXX").string();
-      ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-      m_folder = pattern;
-      setenv(kFolderVariable, pattern.c_str(), 1);
+    const TestSupport::DeathTestFolder folder = TestSupport::MakeDeathTestFolder("velora-fonts", kFolderVariable);
+    m_folder = folder.path;
+    if (folder.made) {
       for (const char* name : {"consolas.ttf", "ccdigitaldeliverybold.ttf"})
         fs::copy_file(fs::path(VELORA_TEST_DATA_DIR) / name, m_folder / name);
       std::ofstream(m_folder / "broken.ttf") << "not a font at all";
@@ -71,7 +59,7 @@ class FontTest : public ::testing::Test {
   void TearDown() override {
     FontManager::Shutdown();
     FileManager::Shutdown();
-    if (GTEST_FLAG_GET(internal_run_death_test).empty()) fs::remove_all(m_folder);
+    if (!TestSupport::InDeathTestChild()) TestSupport::RemoveTempFolder(m_folder);
   }
 
   static constexpr const char* kFolderVariable = "VELORA_FONTS_TEST_FOLDER";
@@ -141,7 +129,7 @@ class FontDrawTest : public FontTest {
     FontTest::SetUp();
     g_appActive = 1;
     g_deviceReady = 1;
-    Renderer::SetPlatform(&SmallHeadless, &SmallDesktop);
+    Renderer::SetPlatform(&TestSupport::HeadlessDevice<kWidth, kHeight>, &TestSupport::SmallDesktop);
     Renderer::Init();
     Renderer::SetClearColor(Color(20, 30, 60, 255), 1.0f);
     Renderer::CheckDevice();

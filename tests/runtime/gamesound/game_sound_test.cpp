@@ -15,6 +15,7 @@
 #include "runtime/sound/sound_handle.h"
 #include "support/death.h"
 #include "tools/writers/ogg_vorbis_writer.h"
+#include "support/death_test_folder.h"
 
 namespace {
 
@@ -45,14 +46,15 @@ class GameSoundTest : public testing::Test {
  protected:
   void SetUp() override {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    std::string pattern = (std::filesystem::temp_directory_path() / "velora-gamesound-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_folder = pattern;
-    for (SoundId id = 0; id < kLongCount; ++id) Write(id, Tone(2.0f));
-    Write(kShortA, Tone(0.25f));
-    Write(kShortB, Tone(0.25f));
-    Write(kMusicA, Tone(2.0f));
-    Write(kMusicB, Tone(2.0f));
+    const TestSupport::DeathTestFolder folder = TestSupport::MakeDeathTestFolder("velora-gamesound", kFolderVariable);
+    m_folder = folder.path;
+    if (folder.made) {
+      for (SoundId id = 0; id < kLongCount; ++id) Write(id, Tone(2.0f));
+      Write(kShortA, Tone(0.25f));
+      Write(kShortB, Tone(0.25f));
+      Write(kMusicA, Tone(2.0f));
+      Write(kMusicB, Tone(2.0f));
+    }
     FileManager::SetDataFolder(m_folder.string());
     FileManager::Init();
     StartSound(kEffectSlotCount + 4);
@@ -61,8 +63,10 @@ class GameSoundTest : public testing::Test {
     GameSound::Shutdown();
     Sound::Shutdown();
     FileManager::Shutdown();
-    std::filesystem::remove_all(m_folder);
+    if (!TestSupport::InDeathTestChild()) TestSupport::RemoveTempFolder(m_folder);
   }
+
+  static constexpr const char* kFolderVariable = "VELORA_GAMESOUND_TEST_FOLDER";
 
   void StartSound(int samples) {
     GameSound::Shutdown();

@@ -8,6 +8,7 @@
 
 #include "runtime/files/file_manager.h"
 #include "sound_fixture.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -16,9 +17,7 @@ using Sound::Handle;
 class FileRefSoundTest : public SoundTest::SoundLayer {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velora-sound-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_folder = pattern;
+    m_folder = TestSupport::MakeTempFolder("velora-sound");
     const auto& bytes = *SoundTest::ToneBytes(2.0f);
     std::ofstream(m_folder / "menu1.ogg", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -29,7 +28,7 @@ class FileRefSoundTest : public SoundTest::SoundLayer {
   void TearDown() override {
     SoundLayer::TearDown();
     FileManager::Shutdown();
-    std::filesystem::remove_all(m_folder);
+    TestSupport::RemoveTempFolder(m_folder);
   }
   std::filesystem::path m_folder;
 };
