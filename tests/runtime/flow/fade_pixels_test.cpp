@@ -8,7 +8,7 @@
 #include "runtime/app/app_flags.h"
 #include "runtime/flow/transition_fade.h"
 #include "runtime/render/renderer.h"
-#include "support/headless_device.h"
+#include "support/headless_renderer.h"
 
 namespace {
 
@@ -20,13 +20,7 @@ constexpr int kFrames = 30;
 class FadePixelsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_appActive = 1;
-    g_deviceReady = 1;
-    Renderer::SetPlatform(&TestSupport::HeadlessDevice<kWidth, kHeight>, &TestSupport::SmallDesktop);
-    Renderer::Init();
-    Renderer::SetClearColor(Color(200, 100, 40, 255), 1.0f);
-    Renderer::CheckDevice();
-    Renderer::PresentAndClear();
+    TestSupport::StartHeadlessRenderer<kWidth, kHeight>(&TestSupport::SmallDesktop, Color(200, 100, 40, 255));
     Renderer::BeginFrame();
   }
   void TearDown() override { Renderer::Shutdown(); }

@@ -21,7 +21,7 @@
 #include "runtime/text/utf8.h"
 #include "support/death.h"
 #include "support/death_test_folder.h"
-#include "support/headless_device.h"
+#include "support/headless_renderer.h"
 
 namespace {
 
@@ -127,13 +127,7 @@ class FontDrawTest : public FontTest {
  protected:
   void SetUp() override {
     FontTest::SetUp();
-    g_appActive = 1;
-    g_deviceReady = 1;
-    Renderer::SetPlatform(&TestSupport::HeadlessDevice<kWidth, kHeight>, &TestSupport::SmallDesktop);
-    Renderer::Init();
-    Renderer::SetClearColor(Color(20, 30, 60, 255), 1.0f);
-    Renderer::CheckDevice();
-    Renderer::PresentAndClear();
+    TestSupport::StartHeadlessRenderer<kWidth, kHeight>(&TestSupport::SmallDesktop, Color(20, 30, 60, 255));
     ASSERT_NE(Renderer::GetDevice(), nullptr);
     Renderer::BeginFrame();
     Renderer::SetOrthoProjection(0, kHeight, kWidth, 0, 0, 1);

@@ -13,7 +13,7 @@
 #include "runtime/render/renderer.h"
 #include "runtime/render/texture_buffer.h"
 #include "runtime/render/vertex_buffer.h"
-#include "support/headless_device.h"
+#include "support/headless_renderer.h"
 
 namespace {
 
@@ -132,13 +132,7 @@ struct GoldenCase {
 class GoldenFrame : public ::testing::TestWithParam<GoldenCase> {
  protected:
   void SetUp() override {
-    g_appActive = 1;
-    g_deviceReady = 1;
-    Renderer::SetPlatform(&TestSupport::HeadlessDevice<kWidth, kHeight>, &TestSupport::SmallDesktop);
-    Renderer::Init();
-    Renderer::SetClearColor(Color(40, 40, 40, 255), 1.0f);
-    Renderer::CheckDevice();
-    Renderer::PresentAndClear();  // clears to the colour above
+    TestSupport::StartHeadlessRenderer<kWidth, kHeight>(&TestSupport::SmallDesktop, Color(40, 40, 40, 255));
   }
   void TearDown() override { Renderer::Shutdown(); }
 };
