@@ -33,20 +33,16 @@ void Record(int error, std::uint32_t bytes, void* context) {
 
 class AsyncReaderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    m_folder = TestSupport::MakeTempFolder("velora-reader");
-  }
-  void TearDown() override { TestSupport::RemoveTempFolder(m_folder); }
 
   FileHandle OpenWith(const std::string& bytes) {
-    const std::string path = (m_folder / "f.bin").string();
+    const std::string path = (m_temp.Path() / "f.bin").string();
     std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     const OpenResult opened = OpenForRead(path.c_str());
     EXPECT_NE(opened.handle, kNoFile);
     return opened.handle;
   }
 
-  std::filesystem::path m_folder;
+  TestSupport::TempFolder m_temp{"velora-reader"};
 };
 
 TEST_F(AsyncReaderTest, CompletionRunsOnTheWaitingThreadOnly) {
@@ -91,7 +87,7 @@ TEST_F(AsyncReaderTest, WaitsReturnAtOnceWithNothingOutstanding) {
 }
 
 TEST_F(AsyncReaderTest, ReadErrorArrivesAsErrno) {
-  const int fd = ::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY);
+  const int fd = ::open(m_temp.Path().c_str(), O_RDONLY | O_DIRECTORY);
   ASSERT_GE(fd, 0);
   char buffer[16];
   Seen seen;

@@ -14,17 +14,13 @@ namespace fs = std::filesystem;
 
 class ScreenshotTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    m_folder = TestSupport::MakeTempFolder("velora-shot");
-  }
-  void TearDown() override { TestSupport::RemoveTempFolder(m_folder); }
-  fs::path m_folder;
+  TestSupport::TempFolder m_temp{"velora-shot"};
 };
 
 TEST_F(ScreenshotTest, WritesOpaqueRgbThatReadsBackPixelForPixel) {
   // Alpha is dropped: the logical screen's alpha says nothing about what was shown.
   const std::uint32_t pixels[] = {0x00FF0000, 0x8000FF00, 0xFF0000FF, 0x12345678, 0xFFFFFFFF, 0x00000000};
-  const std::string path = (m_folder / "shot.png").string();
+  const std::string path = (m_temp.Path() / "shot.png").string();
   ASSERT_TRUE(Platform::WriteScreenshotPng(path, pixels, 3, 2));
   EXPECT_FALSE(fs::exists(path + ".part"));
   TestSupport::Image image;
@@ -37,11 +33,11 @@ TEST_F(ScreenshotTest, WritesOpaqueRgbThatReadsBackPixelForPixel) {
 
 TEST_F(ScreenshotTest, RefusesNothingToWriteAndAFolderThatIsNotThere) {
   const std::uint32_t pixel = 0;
-  EXPECT_FALSE(Platform::WriteScreenshotPng((m_folder / "a.png").string(), nullptr, 1, 1));
-  EXPECT_FALSE(Platform::WriteScreenshotPng((m_folder / "a.png").string(), &pixel, 0, 1));
+  EXPECT_FALSE(Platform::WriteScreenshotPng((m_temp.Path() / "a.png").string(), nullptr, 1, 1));
+  EXPECT_FALSE(Platform::WriteScreenshotPng((m_temp.Path() / "a.png").string(), &pixel, 0, 1));
   EXPECT_FALSE(Platform::WriteScreenshotPng("", &pixel, 1, 1));
-  EXPECT_FALSE(Platform::WriteScreenshotPng((m_folder / "missing/a.png").string(), &pixel, 1, 1));
-  EXPECT_TRUE(fs::is_empty(m_folder));
+  EXPECT_FALSE(Platform::WriteScreenshotPng((m_temp.Path() / "missing/a.png").string(), &pixel, 1, 1));
+  EXPECT_TRUE(fs::is_empty(m_temp.Path()));
 }
 
 }  // namespace
