@@ -310,59 +310,59 @@ TEST_F(FileManagerDeathTest, DereferencingWhileLoading) {
                Literal("FileManager:(ERROR) Dereferencing FileRef which is asynchorously loading, <null>.\n"));
 }
 
-TEST_F(FileManagerDeathTest, FileShrunkBeforeItsReadIsAPartialRead) {
+// b's read starts only when a's completion is taken in: each case changes b.bin before that.
+class QueuedReadDeathTest : public FileManagerDeathTest {
+ public:
+  struct Case {
+    const char* name;
+    void (*change)(QueuedReadDeathTest& test);
+    bool synchronous;  // b is then asked for again with MakeRef instead of draining the queue
+    const char* message;
+    friend void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+  };
+  using FileManagerDeathTest::Pattern;
+  using FileManagerDeathTest::Write;
+  const std::filesystem::path& Folder() const { return m_folder; }
+};
+
+class QueuedReadChangeDeathTest : public QueuedReadDeathTest, public ::testing::WithParamInterface<QueuedReadDeathTest::Case> {};
+
+TEST_P(QueuedReadChangeDeathTest, IsFatalAndNamesTheFile) {
   Write("a.bin", Pattern(100, 'a'));
   Write("b.bin", Pattern(100, 'b'));
   EXPECT_DEATH(
       {
         FileRef a = FileManager::MakeRefAsync("a.bin");
         FileRef b = FileManager::MakeRefAsync("b.bin");
-        // b's read starts only when a's completion is taken in, after this.
-        Write("b.bin", Pattern(60, 'b'));
-        Drain();
+        GetParam().change(*this);
+        if (GetParam().synchronous) {
+          FileManager::MakeRef("b.bin");
+        } else {
+          Drain();
+        }
       },
-      Literal("FileManager: Loading \"b.bin\" unsuccessful : partial read.  (60/100)\n"));
+      Literal(GetParam().message));
 }
 
-TEST_F(FileManagerDeathTest, FileGoneBeforeItsReadIsNotFound) {
-  Write("a.bin", Pattern(100, 'a'));
-  Write("b.bin", Pattern(100, 'b'));
-  EXPECT_DEATH(
-      {
-        FileRef a = FileManager::MakeRefAsync("a.bin");
-        FileRef b = FileManager::MakeRefAsync("b.bin");
-        std::filesystem::remove(m_folder / "b.bin");
-        Drain();
-      },
-      Literal("FileManager: Loading \"b.bin\" unsuccessful; file not found\n"));
-}
-
-TEST_F(FileManagerDeathTest, ReadErrorNamesTheFile) {
-  Write("a.bin", Pattern(100, 'a'));
-  Write("b.bin", Pattern(100, 'b'));
-  EXPECT_DEATH(
-      {
-        FileRef a = FileManager::MakeRefAsync("a.bin");
-        FileRef b = FileManager::MakeRefAsync("b.bin");
+INSTANTIATE_TEST_SUITE_P(
+    FileManager, QueuedReadChangeDeathTest,
+    ::testing::Values(
+        QueuedReadDeathTest::Case{"FileShrunkIsAPartialRead",
+                                  [](QueuedReadDeathTest& t) { t.Write("b.bin", t.Pattern(60, 'b')); }, false,
+                                  "FileManager: Loading \"b.bin\" unsuccessful : partial read.  (60/100)\n"},
+        QueuedReadDeathTest::Case{"FileGoneIsNotFound",
+                                  [](QueuedReadDeathTest& t) { std::filesystem::remove(t.Folder() / "b.bin"); },
+                                  false, "FileManager: Loading \"b.bin\" unsuccessful; file not found\n"},
         // A folder opens for reading, but reading it fails.
-        std::filesystem::remove(m_folder / "b.bin");
-        std::filesystem::create_directory(m_folder / "b.bin");
-        Drain();
-      },
-      Literal("FileManager: Async file load failed: 21. (\"b.bin\")\n"));
-}
-
-TEST_F(FileManagerDeathTest, FileGoneBeforeASynchronousReadHasNoHandle) {
-  Write("a.bin", Pattern(100, 'a'));
-  Write("b.bin", Pattern(100, 'b'));
-  EXPECT_DEATH(
-      {
-        FileRef a = FileManager::MakeRefAsync("a.bin");
-        FileRef b = FileManager::MakeRefAsync("b.bin");
-        std::filesystem::remove(m_folder / "b.bin");
-        FileManager::MakeRef("b.bin");
-      },
-      Literal("FileManager: Loading \"b.bin\" unsuccessful : no handle\n"));
-}
+        QueuedReadDeathTest::Case{"ReadErrorNamesTheFile",
+                                  [](QueuedReadDeathTest& t) {
+                                    std::filesystem::remove(t.Folder() / "b.bin");
+                                    std::filesystem::create_directory(t.Folder() / "b.bin");
+                                  },
+                                  false, "FileManager: Async file load failed: 21. (\"b.bin\")\n"},
+        QueuedReadDeathTest::Case{"FileGoneBeforeASynchronousReadHasNoHandle",
+                                  [](QueuedReadDeathTest& t) { std::filesystem::remove(t.Folder() / "b.bin"); },
+                                  true, "FileManager: Loading \"b.bin\" unsuccessful : no handle\n"}),
+    [](const ::testing::TestParamInfo<QueuedReadDeathTest::Case>& info) { return std::string(info.param.name); });
 
 }  // namespace
