@@ -1,34 +1,45 @@
 #include "runtime/render/frame_throttle.h"
 
-#include <chrono>
-#include <thread>
+#include <algorithm>
+
+#include "platform/time/system_clock.h"
 
 namespace Render {
+namespace {
+// The lateness estimate follows each wake-up by an eighth of the difference.
+constexpr int kLatenessSmoothingShift = 3;
+}  // namespace
 
-ThrottleClock SystemThrottleClock() {
-  return {[] {
-            return std::chrono::duration_cast<std::chrono::nanoseconds>(
-                       std::chrono::steady_clock::now().time_since_epoch())
-                .count();
-          },
-          [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }};
-}
+FrameThrottle::FrameThrottle(MonotonicClock& clock, ClockSleeper& sleeper) : m_clock(&clock), m_sleeper(&sleeper) {}
 
-FrameThrottle::FrameThrottle(ThrottleClock clock) : m_clock(std::move(clock)) {}
-
-void FrameThrottle::SetClock(ThrottleClock clock) {
-  m_clock = std::move(clock);
+void FrameThrottle::SetClock(MonotonicClock& clock, ClockSleeper& sleeper) {
+  m_clock = &clock;
+  m_sleeper = &sleeper;
+  m_lateness = 0;
   m_first = true;
 }
 
+void FrameThrottle::Learn(std::int64_t target, std::int64_t woke) {
+  const std::int64_t late = std::clamp<std::int64_t>(woke - target, 0, kMaxLatenessNanos);
+  m_lateness += (late - m_lateness) / (1 << kLatenessSmoothingShift);
+}
+
 void FrameThrottle::Wait(const std::function<void()>& whileWaiting) {
-  std::int64_t now = m_clock.nowNanos();
+  std::int64_t now = m_clock->NowNanos();
   if (m_enabled && !m_first) {
-    while (now - m_lastFrame < kPeriodNanos) {
-      m_clock.sleepOneMs();
+    const std::int64_t deadline = m_lastFrame + kPeriodNanos;
+    // Wake-ups come late by about the same each time: aim that much early and
+    // close the last few microseconds on the clock, so the period ends on time and
+    // never before it.
+    while (now < deadline - m_lateness) {
+      const std::int64_t target = std::min(now + kSleepStepNanos, deadline - m_lateness);
+      m_sleeper->SleepUntil(target);
+      const std::int64_t woke = m_clock->NowNanos();
+      Learn(target, woke);
       if (whileWaiting) whileWaiting();
-      now = m_clock.nowNanos();
+      now = m_clock->NowNanos();
     }
+    while (now < deadline) now = m_clock->NowNanos();
   }
   m_first = false;
   m_lastFrame = now;
@@ -41,7 +52,7 @@ void (*s_waitHook)() = nullptr;
 }
 
 Render::FrameThrottle& GetFrameThrottle() {
-  static Render::FrameThrottle s_throttle(Render::SystemThrottleClock());
+  static Render::FrameThrottle s_throttle(Platform::SystemClock::Get(), Platform::SystemClock::Get());
   return s_throttle;
 }
 

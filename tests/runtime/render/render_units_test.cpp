@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "runtime/app/app_flags.h"
 #include "support/fake_graphics_device.h"
@@ -47,69 +49,130 @@ INSTANTIATE_TEST_SUITE_P(Desktops, WidthRule,
                            return n;
                          });
 
-// ---- frame throttle, on a fake clock ----
+// ---- frame throttle, on a fake clock and a fake sleep ----
 
-struct FakeClock {
-  std::int64_t now = 5'000'000'000;
-  std::int64_t sleepStep = 1'000'000;
-  int sleeps = 0;
-  Render::ThrottleClock Clock() {
-    return {[this] { return now; },
-            [this] {
-              ++sleeps;
-              now += sleepStep;
-            }};
+constexpr std::int64_t kMs = 1'000'000;
+constexpr std::int64_t kUs = 1'000;
+
+// Time moves only when the throttle sleeps or reads the clock; a sleep wakes the
+// given lateness after its target.
+struct FakeTime final : MonotonicClock, ClockSleeper {
+  std::int64_t now = 5'000 * kMs;
+  std::int64_t wakeLate = 0;
+  std::int64_t readCost = 100;  // a clock read is not free, so a spin ends
+  std::vector<std::int64_t> sleepLengths;
+  std::int64_t NowNanos() override { return now += readCost; }
+  void SleepUntil(std::int64_t target) override {
+    sleepLengths.push_back(target - now);
+    now = std::max(now, target) + wakeLate;
   }
 };
 
 TEST(FrameThrottle, FirstFrameDoesNotWaitThenHoldsToSixtyHertz) {
-  FakeClock clock;
-  Render::FrameThrottle throttle(clock.Clock());
+  FakeTime time;
+  Render::FrameThrottle throttle(time, time);
   int pumps = 0;
   throttle.Wait([&] { ++pumps; });
-  EXPECT_EQ(clock.sleeps, 0);
+  EXPECT_TRUE(time.sleepLengths.empty());
 
-  const std::int64_t start = clock.now;
+  const std::int64_t start = time.now;
   throttle.Wait([&] { ++pumps; });
-  // 16.67 ms in whole 1 ms sleeps: the 17th crosses the period.
-  EXPECT_EQ(clock.sleeps, 17);
+  // Sixteen whole milliseconds, then only what remains of the period.
+  ASSERT_EQ(time.sleepLengths.size(), 17u);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(time.sleepLengths[i], kMs);
+  EXPECT_LT(time.sleepLengths[16], kMs);
   EXPECT_EQ(pumps, 17) << "the wait hook runs after every sleep";
-  EXPECT_GE(clock.now - start, Render::FrameThrottle::kPeriodNanos);
+  EXPECT_GE(time.now - start, Render::FrameThrottle::kPeriodNanos);
+  EXPECT_LT(time.now - start, Render::FrameThrottle::kPeriodNanos + 10 * kUs);
 }
 
 TEST(FrameThrottle, SlowFrameIsNotMadeUp) {
-  FakeClock clock;
-  Render::FrameThrottle throttle(clock.Clock());
+  FakeTime time;
+  Render::FrameThrottle throttle(time, time);
   throttle.Wait({});
-  clock.now += 50'000'000;  // a 50 ms frame
+  time.now += 40 * kMs;  // a 40 ms frame
   throttle.Wait({});
-  EXPECT_EQ(clock.sleeps, 0) << "no wait after a long frame";
+  EXPECT_TRUE(time.sleepLengths.empty()) << "no wait after a long frame";
   // The next frame is held a full period after that throttle ended, not less.
-  const std::int64_t end = clock.now;
+  const std::int64_t end = time.now;
   throttle.Wait({});
-  EXPECT_GE(clock.now - end, Render::FrameThrottle::kPeriodNanos);
-  EXPECT_EQ(clock.sleeps, 17);
+  EXPECT_GE(time.now - end, Render::FrameThrottle::kPeriodNanos);
+  EXPECT_EQ(time.sleepLengths.size(), 17u);
 }
 
 TEST(FrameThrottle, PartlyUsedFrameWaitsOnlyForTheRest) {
-  FakeClock clock;
-  Render::FrameThrottle throttle(clock.Clock());
+  FakeTime time;
+  Render::FrameThrottle throttle(time, time);
   throttle.Wait({});
-  clock.now += 10'000'000;
+  time.now += 16'200 * kUs;
   throttle.Wait({});
-  EXPECT_EQ(clock.sleeps, 7);
+  ASSERT_EQ(time.sleepLengths.size(), 1u) << "under a millisecond left: one short sleep";
+  EXPECT_NEAR(static_cast<double>(time.sleepLengths[0]), 466'666.0, 1'000.0);
 }
 
 TEST(FrameThrottle, DisabledOrRestartedDoesNotWait) {
-  FakeClock clock;
-  Render::FrameThrottle throttle(clock.Clock());
+  FakeTime time;
+  Render::FrameThrottle throttle(time, time);
   throttle.Wait({});
   throttle.Restart();
   throttle.Wait({});
-  EXPECT_EQ(clock.sleeps, 0);
+  EXPECT_TRUE(time.sleepLengths.empty());
   throttle.SetEnabled(false);
   throttle.Wait({});
-  EXPECT_EQ(clock.sleeps, 0);
+  EXPECT_TRUE(time.sleepLengths.empty());
+}
+
+struct PaceCase {
+  const char* name;
+  std::int64_t wakeLate;
+  std::int64_t frameWork;
+  int fewestFrames;
+};
+
+class ThrottlePace : public ::testing::TestWithParam<PaceCase> {};
+
+// Frames whose throttle ends within ten seconds of the first one.
+TEST_P(ThrottlePace, FramesInTenSeconds) {
+  const PaceCase& c = GetParam();
+  FakeTime time;
+  time.wakeLate = c.wakeLate;
+  Render::FrameThrottle throttle(time, time);
+  throttle.Wait({});
+  const std::int64_t start = time.now;
+  int frames = 0;
+  std::int64_t shortest = Render::kNanosPerSecond;
+  std::int64_t last = start;
+  for (;;) {
+    time.now += c.frameWork;
+    throttle.Wait({});
+    if (time.now - start > 10 * Render::kNanosPerSecond) break;
+    shortest = std::min(shortest, time.now - last);
+    last = time.now;
+    ++frames;
+  }
+  EXPECT_GE(frames, c.fewestFrames);
+  EXPECT_LE(frames, 600);
+  EXPECT_GE(shortest, Render::FrameThrottle::kPeriodNanos) << "no frame is shorter than the period";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sleeps, ThrottlePace,
+    ::testing::Values(PaceCase{"PunctualIdle", 0, 2 * kMs, 599}, PaceCase{"WakesLateIdle", 300 * kUs, 2 * kMs, 595},
+                      PaceCase{"WakesLateBusy", 300 * kUs, 16 * kMs, 595},
+                      PaceCase{"WakesVeryLate", 2 * kMs, 2 * kMs, 500},
+                      PaceCase{"OverBudget", 0, 20 * kMs, 499}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FrameThrottle, LearnsHowLateSleepsWake) {
+  FakeTime time;
+  time.wakeLate = 300 * kUs;
+  Render::FrameThrottle throttle(time, time);
+  for (int i = 0; i < 10; ++i) throttle.Wait({});
+  EXPECT_NEAR(static_cast<double>(throttle.ExpectedLatenessNanos()), 300'000.0, 10'000.0);
+  // A wake-up later than any sleep should be is not taken as the normal case.
+  time.wakeLate = 20 * kMs;
+  for (int i = 0; i < 10; ++i) throttle.Wait({});
+  EXPECT_LE(throttle.ExpectedLatenessNanos(), Render::FrameThrottle::kMaxLatenessNanos);
 }
 
 // ---- vertex buffers ----
