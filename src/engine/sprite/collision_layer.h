@@ -1,0 +1,47 @@
+// The collision view of one layer file: the type byte of the cell under a map pixel.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/formats/layer_file.h"
+#include "runtime/files/file_ref.h"
+
+namespace Sp {
+
+class CollisionLayer {
+ public:
+  // The stored cell index is 16 bits, so only this many blocks reach their types.
+  static constexpr std::uint32_t kMaxCollisionBlocks = 256;
+
+  CollisionLayer() = default;
+
+  // The layer must name a typeset; that file is referenced for the layer's life.
+  void Build(const FileRef& layerFile);
+  void Build(const char* layerFileName);
+
+  // Map pixels; everything at or past an edge of the layer, or before a build, reads 0.
+  std::uint8_t GetCellType(std::uint16_t x, std::uint16_t y) const {
+    if (x >= m_widthPixels || y >= m_heightPixels) return 0;
+    const std::uint16_t index = m_file.GetCellIndex(x, y);
+    if (m_useTypeBytes) return m_pCellTypes[index];
+    return static_cast<std::uint8_t>((m_pCellValues[index] & m_typeMask) >> (m_typeShift & 31));
+  }
+
+  const FileRef& GetLayerFileRef() const { return m_layerFile; }
+  const FileRef& GetTypesetFileRef() const { return m_typesetFile; }
+  const LayerFile& GetLayerFile() const { return m_file; }
+
+ private:
+  FileRef m_layerFile;
+  FileRef m_typesetFile;
+  const std::uint16_t* m_pCellValues = nullptr;
+  const std::uint8_t* m_pCellTypes = nullptr;
+  std::uint8_t m_useTypeBytes = 1;
+  std::uint32_t m_typeShift = 0;
+  std::uint32_t m_typeMask = 0;
+  LayerFile m_file;
+  std::uint32_t m_widthPixels = 0;  // 0 until built, so every read answers 0
+  std::uint32_t m_heightPixels = 0;
+};
+
+}  // namespace Sp
