@@ -9,6 +9,10 @@ struct Vec2 {
   explicit constexpr Vec2(const float (&v)[2]) : x(v[0]), y(v[1]) {}
 
   constexpr Vec2& operator+=(const Vec2& o) { x += o.x; y += o.y; return *this; }
+  constexpr Vec2& operator-=(const Vec2& o) { x -= o.x; y -= o.y; return *this; }
+  constexpr bool operator==(const Vec2& o) const { return x == o.x && y == o.y; }
+  constexpr bool operator!=(const Vec2& o) const { return !(*this == o); }
+  static constexpr void Add(const Vec2& a, const Vec2& b, Vec2& out) { out = Vec2(a.x + b.x, a.y + b.y); }
   void MulMtx22(const struct Mtx22& m, Vec2& out) const;
 };
 

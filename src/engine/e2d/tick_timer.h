@@ -1,0 +1,27 @@
+// A stopwatch on the millisecond tick count; time only accumulates in Update.
+#pragma once
+
+#include <cstdint>
+
+class TickTimer {
+ public:
+  enum State : std::uint32_t { kNeverStarted = 0, kRunning = 1, kStopped = 2, kPaused = 3 };
+  // Units of GetElapsed: 0 and 2 seconds, 1 and 3 milliseconds.
+  enum Unit : int { kSeconds = 0, kMilliseconds = 1, kSecondsToo = 2, kMillisecondsToo = 3 };
+
+  // The millisecond clock every timer reads: monotonic, wrapping at 2^32.
+  using Clock = std::uint32_t (*)();
+  // nullptr puts back the system's monotonic clock.
+  static void SetClock(Clock clock);
+  static std::uint32_t Now();
+
+  void Start();
+  void Update();
+  float GetElapsed(int unit) const;
+  bool HasElapsed(float time, int unit) const;
+
+ private:
+  std::uint32_t m_start = 0;
+  std::uint32_t m_accumulated = 0;
+  std::uint32_t m_state = kNeverStarted;
+};

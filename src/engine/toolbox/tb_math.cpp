@@ -1,0 +1,11 @@
+#include "engine/toolbox/tb_math.h"
+
+#include "runtime/base/random.h"
+
+namespace TBMath {
+
+float RandomFloatRange(float a, float b) {
+  return a + (b - a) * static_cast<float>(Random()) / static_cast<float>(kRandMax);
+}
+
+}  // namespace TBMath
