@@ -32,4 +32,17 @@ int RenamePath(const std::string& from, const std::string& to);
 ReplaceResult ReplaceFile(const std::string& path, const void* bytes, std::size_t size, unsigned mode,
                           const RenameStep& rename = RenamePath);
 
+// A temporary file younger than this may still be another instance's write in
+// progress; an older one was left by a write that never finished.
+inline constexpr int kStaleTemporarySeconds = 60;
+
+// Removes the temporary files that interrupted replaces of `path` left behind:
+// regular files in its folder named as ReplaceFile names them (path + "." + six
+// letters or digits) and last changed at least `staleSeconds` ago. Answers how
+// many were removed.
+int RemoveStaleTemporaries(const std::string& path, int staleSeconds = kStaleTemporarySeconds);
+
+// Whether `name` is one of ReplaceFile's temporary names for the file `base`.
+bool IsTemporaryName(const std::string& name, const std::string& base);
+
 }  // namespace Platform

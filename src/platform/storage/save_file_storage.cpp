@@ -1,6 +1,5 @@
 #include "platform/storage/save_file_storage.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,7 +7,6 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/files/file_descriptor.h"
 #include "platform/files/file_replace.h"
 #include "platform/paths/paths.h"
 #include "runtime/base/assert.h"
@@ -21,7 +19,11 @@ constexpr unsigned kFileMode = 0600;
 
 std::string ErrorText(int error) { return std::strerror(error); }
 
-int OpenForReading(const std::string& path) { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); }
+// File systems that cannot link a second name to a file.
+bool LinksUnsupported(int error) {
+  return error == EPERM || error == EXDEV || error == EMLINK || error == ENOTSUP || error == EOPNOTSUPP ||
+         error == ENOSYS;
+}
 
 }  // namespace
 
@@ -31,44 +33,28 @@ SaveFileStorage::SaveFileStorage(std::string folder)
     : m_folder(std::move(folder)), m_path(m_folder + "/" + kFileName) {}
 
 bool SaveFileStorage::Exists() {
-  FileDescriptor fd(OpenForReading(m_path));
-  return fd.IsOpen();
+  struct stat info {};
+  if (::stat(m_path.c_str(), &info) == 0) return true;
+  // Only "nothing there" is missing; a path that cannot even be looked at is not.
+  return errno != ENOENT && errno != ENOTDIR;
+}
+
+PrefixRead SaveFileStorage::ReadPrefix(const std::string& path, void* out, std::size_t capacity) {
+  return ReadFilePrefix(path, out, capacity);
 }
 
 SaveStorage::ReadResult SaveFileStorage::ReadAll(std::uint8_t* out, std::size_t capacity) {
+  const PrefixRead read = ReadPrefix(m_path, out, capacity);
   ReadResult result;
-  FileDescriptor fd(OpenForReading(m_path));
-  if (!fd.IsOpen()) {
-    const int error = errno;
-    result.status = error == ENOENT ? ReadStatus::kMissing : ReadStatus::kUnreadable;
-    result.error = ErrorText(error);
-    return result;
+  result.bytesRead = read.bytesRead;
+  result.longer = read.longer;
+  result.error = read.reason;
+  switch (read.fault) {
+    case FileFault::kNone: result.status = ReadStatus::kOk; break;
+    case FileFault::kMissing: result.status = ReadStatus::kMissing; break;
+    case FileFault::kNotRegular:
+    case FileFault::kError: result.status = ReadStatus::kUnreadable; break;
   }
-  struct stat info {};
-  if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    result.status = ReadStatus::kIoError;
-    result.error = "not a regular file";
-    return result;
-  }
-  result.status = ReadStatus::kOk;
-  while (result.bytesRead < capacity) {
-    const ssize_t got = ::read(fd.Get(), out + result.bytesRead, capacity - result.bytesRead);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      result.status = ReadStatus::kIoError;
-      result.error = ErrorText(errno);
-      return result;
-    }
-    if (got == 0) return result;
-    result.bytesRead += static_cast<std::size_t>(got);
-  }
-  // One byte more tells a long file from an exact one.
-  std::uint8_t extra = 0;
-  ssize_t got;
-  do {
-    got = ::read(fd.Get(), &extra, 1);
-  } while (got < 0 && errno == EINTR);
-  result.longer = got > 0;
   return result;
 }
 
@@ -92,6 +78,24 @@ SaveStorage::WriteResult SaveFileStorage::WriteAll(const std::uint8_t* bytes, st
   return {WriteStatus::kIncomplete, ErrorText(result.code)};
 }
 
+SaveStorage::KeepResult SaveFileStorage::KeepCopy() {
+  const std::string kept = KeptPath();
+  // One kept copy, the newest: the older one goes first.
+  if (::unlink(kept.c_str()) != 0 && errno != ENOENT) return {false, kept, ErrorText(errno)};
+  // A second name keeps the old file where it is until the new one replaces it.
+  if (::link(m_path.c_str(), kept.c_str()) == 0) return {true, kept, ""};
+  const int error = errno;
+  if (!LinksUnsupported(error)) return {false, kept, ErrorText(error)};
+  if (int moved = RenamePath(m_path, kept)) return {false, kept, ErrorText(moved)};
+  return {true, kept, ""};
+}
+
 void SaveFileStorage::Remove() { ::unlink(m_path.c_str()); }
+
+void SaveFileStorage::RemoveStaleTemporaries() {
+  if (const int removed = Platform::RemoveStaleTemporaries(m_path))
+    DebugPrintf("SaveFileStorage: removed %d unfinished save file(s) of an earlier run in %s\n", removed,
+                m_folder.c_str());
+}
 
 }  // namespace Platform

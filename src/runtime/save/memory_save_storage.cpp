@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-bool MemorySaveStorage::Exists() { return m_file.has_value() && !m_unreadable; }
+bool MemorySaveStorage::Exists() { return m_file.has_value(); }
 
 SaveStorage::ReadResult MemorySaveStorage::ReadAll(std::uint8_t* out, std::size_t capacity) {
   ReadResult result;
@@ -10,9 +10,9 @@ SaveStorage::ReadResult MemorySaveStorage::ReadAll(std::uint8_t* out, std::size_
     result.status = ReadStatus::kMissing;
     return result;
   }
-  if (m_unreadable) {
+  if (!m_unreadable.empty()) {
     result.status = ReadStatus::kUnreadable;
-    result.error = "not readable";
+    result.error = m_unreadable;
     return result;
   }
   result.status = ReadStatus::kOk;
@@ -26,13 +26,19 @@ SaveStorage::WriteResult MemorySaveStorage::WriteAll(const std::uint8_t* bytes, 
   ++m_writeCount;
   if (m_failWrites) return {WriteStatus::kIncomplete, "no space left"};
   m_file.emplace(bytes, bytes + size);
-  m_unreadable = false;
+  m_unreadable.clear();
   return {};
+}
+
+SaveStorage::KeepResult MemorySaveStorage::KeepCopy() {
+  if (!m_file) return {false, "", "no file to keep"};
+  m_kept = m_file;
+  return {true, "savedata.dat.damaged (memory)", ""};
 }
 
 void MemorySaveStorage::Remove() {
   m_file.reset();
-  m_unreadable = false;
+  m_unreadable.clear();
 }
 
 std::string MemorySaveStorage::Describe() const { return "savedata.dat (memory)"; }

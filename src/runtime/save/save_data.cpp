@@ -19,6 +19,12 @@ SaveStorage* s_storage = nullptr;
 bool s_fileMissing = true;
 bool s_writeEnabled = true;
 int s_readCode = SaveData::kReadDamaged;
+// The file at start-up could not be read: it is never written, kept or removed.
+bool s_unreadable = false;
+// The file on disk is one the game could not use: keep it before replacing it.
+bool s_keepBeforeReplace = false;
+// The file (or the buffer written) is exactly one block.
+bool s_exactBlock = false;
 std::uint32_t s_machineId = 0;
 
 // No machine id on this platform.
@@ -27,6 +33,16 @@ constexpr std::uint32_t ComputeMachineId() { return 0; }
 SaveStorage& Storage() {
   Assert(s_storage != nullptr, "save file storage not set");
   return *s_storage;
+}
+
+// Once per start, before the first write or removal of a file the game could not use.
+void KeepFile(SaveStorage& storage) {
+  s_keepBeforeReplace = false;
+  if (!storage.Exists()) return;
+  const SaveStorage::KeepResult result = storage.KeepCopy();
+  const bool kept = result.kept;
+  Assert(kept, "cannot keep a copy of %s before replacing it: %s", storage.Describe().c_str(), result.error.c_str());
+  DebugPrintf("SaveData: the save file the game could not use is kept as %s\n", result.name.c_str());
 }
 
 }  // namespace
@@ -39,8 +55,16 @@ void SaveData::Init(std::size_t imageSize) {
   Assert(rounded == kBufferSize);
   s_buffer.fill(0);
   s_readCode = kReadDamaged;
+  // A new start: a block from an earlier one is lifted and decided again.
+  if (s_unreadable) s_writeEnabled = true;
+  s_unreadable = false;
+  s_keepBeforeReplace = false;
+  Storage().RemoveStaleTemporaries();
   CheckFileExists();
   if (!s_fileMissing) Read();
+  // Only a whole, valid file of exactly one block is the game's own; anything
+  // else is worth keeping before the first write replaces it.
+  s_keepBeforeReplace = !s_fileMissing && !s_unreadable && !(s_exactBlock && IsSaveValid());
 }
 
 std::uint8_t* SaveData::GetBuffer() { return s_buffer.data(); }
@@ -48,31 +72,52 @@ SaveData::Buffer SaveData::GetBufferSpan() { return Buffer(s_buffer); }
 
 void SaveData::CheckFileExists() { s_fileMissing = !Storage().Exists(); }
 bool SaveData::IsFileMissing() { return s_fileMissing; }
+bool SaveData::IsFileUnreadable() { return s_unreadable; }
 
 int SaveData::Read() {
   SaveStorage& storage = Storage();
   const SaveStorage::ReadResult result = storage.ReadAll(s_buffer.data(), s_buffer.size());
-  const bool file = result.status != SaveStorage::ReadStatus::kMissing &&
-                    result.status != SaveStorage::ReadStatus::kUnreadable;
-  Assert(file, "cannot open %s: %s", storage.Describe().c_str(), result.error.c_str());
-  if (result.status == SaveStorage::ReadStatus::kOk && result.bytesRead == kBufferSize && !result.longer) {
-    s_readCode = kReadOk;
+  s_exactBlock = false;
+  s_readCode = kReadDamaged;
+  switch (result.status) {
+    case SaveStorage::ReadStatus::kMissing:
+      // Gone since the existence check.
+      s_fileMissing = true;
+      s_buffer.fill(0);
+      return s_readCode;
+    case SaveStorage::ReadStatus::kUnreadable:
+      s_buffer.fill(0);
+      if (!s_unreadable) {
+        DebugPrintf("SaveData: %s cannot be read (%s); it is left as it is and nothing will be saved until the "
+                    "game ends\n",
+                    storage.Describe().c_str(), result.error.c_str());
+      }
+      s_unreadable = true;
+      s_writeEnabled = false;
+      return s_readCode;
+    case SaveStorage::ReadStatus::kOk: break;
+  }
+  if (result.bytesRead < kBufferSize) {
+    // Never let part of a damaged file pass for a save.
+    s_buffer.fill(0);
+    DebugPrintf("SaveData: %s is shorter than %zu bytes (%zu)\n", storage.Describe().c_str(), kBufferSize,
+                result.bytesRead);
     return s_readCode;
   }
-  // Never let part of a damaged file pass for a save.
-  s_buffer.fill(0);
-  if (result.status == SaveStorage::ReadStatus::kIoError) {
-    DebugPrintf("SaveData: %s could not be read: %s\n", storage.Describe().c_str(), result.error.c_str());
-  } else {
-    DebugPrintf("SaveData: %s is %s than %zu bytes\n", storage.Describe().c_str(),
-                result.longer ? "longer" : "shorter", kBufferSize);
+  if (result.longer) {
+    DebugPrintf("SaveData: %s is longer than %zu bytes; its first %zu bytes are read\n", storage.Describe().c_str(),
+                kBufferSize, kBufferSize);
   }
-  s_readCode = kReadDamaged;
+  s_exactBlock = !result.longer;
+  s_readCode = kReadOk;
   return s_readCode;
 }
 
 int SaveData::Write() {
+  // The player's real save may be behind that file: it stays as it is.
+  if (s_unreadable) return 0;
   SaveStorage& storage = Storage();
+  if (s_keepBeforeReplace) KeepFile(storage);
   const SaveStorage::WriteResult result = storage.WriteAll(s_buffer.data(), s_buffer.size());
   const bool file = result.status != SaveStorage::WriteStatus::kCannotCreate;
   Assert(file, "cannot create %s: %s", storage.Describe().c_str(), result.error.c_str());
@@ -80,13 +125,19 @@ int SaveData::Write() {
   Assert(readCount == 1, "cannot write %s: %s", storage.Describe().c_str(), result.error.c_str());
   // The file now holds the buffer.
   s_readCode = kReadOk;
+  s_exactBlock = true;
   CheckFileExists();
   return 0;
 }
 
-void SaveData::Delete() { Storage().Remove(); }
+void SaveData::Delete() {
+  if (s_unreadable) return;
+  SaveStorage& storage = Storage();
+  if (s_keepBeforeReplace) KeepFile(storage);
+  storage.Remove();
+}
 
-void SaveData::SetWriteEnabled(bool enabled) { s_writeEnabled = enabled; }
+void SaveData::SetWriteEnabled(bool enabled) { s_writeEnabled = enabled && !s_unreadable; }
 bool SaveData::IsWriteEnabled() { return s_writeEnabled; }
 
 std::uint32_t SaveData::GetHeader() { return SaveBytes::LoadU32(&s_buffer[kHeaderOffset]); }

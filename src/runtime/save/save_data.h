@@ -33,24 +33,32 @@ class SaveData {
   static void SetStorage(SaveStorage* storage);
   static SaveStorage* GetStorage();
 
-  // Zeroes the buffer and reads the file when it exists (the result is kept
-  // for IsSaveValid, not acted on).
+  // Removes what interrupted writes left behind, zeroes the buffer and reads the
+  // file when there is one (the result is kept for IsSaveValid, not acted on).
   static void Init(std::size_t imageSize = kImageSize);
   static std::uint8_t* GetBuffer();
   static Buffer GetBufferSpan();
   static std::size_t GetSlotOffset(int slot) { return kSlotAreaOffset + SaveSlot::kSize * static_cast<std::size_t>(slot); }
 
+  // Missing means nothing is there: a file that cannot be read is not missing.
   static void CheckFileExists();
   static bool IsFileMissing();
-  // 0 when exactly 480 bytes were read, else 6 with the buffer zeroed, so a short
-  // or long file always fails the header check. A file that cannot be opened
-  // is a fatal assertion.
+  // 0 when a whole 480-byte block was read (a longer file gives its first block),
+  // else 6 with the buffer zeroed, so a short file always fails the header check.
+  // A file that is there but cannot be read (permission, I/O error, a folder,
+  // FIFO or device) is named in one line, left as it is, and writing stays off
+  // until the program ends.
   static int Read();
+  // The file found at start-up could not be read; nothing will be written.
+  static bool IsFileUnreadable();
   // Replaces the file as a whole; a failure is a fatal assertion and leaves the
-  // old file as it was.
+  // old file as it was. A file the game could not use (damaged, wrong header,
+  // checksum or length) is first kept aside under its own name.
   static int Write();
+  // Removes the file; one the game could not use is kept aside instead.
   static void Delete();
 
+  // Writing cannot be turned back on while the file found at start-up is unreadable.
   static void SetWriteEnabled(bool enabled);
   static bool IsWriteEnabled();
 

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "platform/config/profile_file.h"
+#include "platform/files/file_replace.h"
 #include "platform/paths/paths.h"
 #include "runtime/base/assert.h"
 #include "runtime/sound/sound_handle.h"
@@ -66,6 +67,9 @@ void Init(const InitParams& params) {
     if (s_settingsPath == nullptr) s_settingsPath = new std::string;
     *s_settingsPath = path;
   }
+  // Before the first read, so what an interrupted write of the settings left is gone.
+  if (const int removed = Platform::RemoveStaleTemporaries(path))
+    DebugPrintf("Sound: removed %d unfinished settings file(s) of an earlier run beside %s\n", removed, path.c_str());
   const std::string volume =
       Platform::GetPrivateProfileString(kSettingsSection, kSettingsVolumeKey, "1", kSettingsValueSize, path);
   SetMasterVolume(static_cast<float>(DecimalValue(volume)));

@@ -4,12 +4,15 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
+
 #include "support/temp_folder.h"
 
 namespace Platform {
@@ -95,6 +98,47 @@ TEST_F(FileReplaceTest, TemporaryFilesOfOtherWritersAreLeftAlone) {
     std::ifstream in(m_path + suffix);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "theirs") << suffix;
   }
+}
+
+// Start-up tidying: only what an interrupted replace of this very file left, and
+// only once it is too old to be another instance's write in progress.
+TEST_F(FileReplaceTest, StaleTemporariesOfTheFileAloneAreRemoved) {
+  auto make = [this](const std::string& name, bool old) {
+    const fs::path path = m_folder / name;
+    std::ofstream(path) << "partial";
+    if (old) fs::last_write_time(path, fs::last_write_time(path) - std::chrono::hours(1));
+  };
+  std::ofstream(m_path) << "the file";
+  make("file.bin.a1B2c3", true);   // stale: goes
+  make("file.bin.Zz9yQ0", true);   // stale: goes
+  make("file.bin.q7Rt2x", false);  // another instance's write in progress
+  make("file.bin.a1B2c", true);    // five characters: not ours
+  make("file.bin.a1B2c34", true);  // seven
+  make("file.bin.a1-2c3", true);   // not a letter or digit
+  make("file.bin.damaged", true);  // the kept copy
+  make("other.bin.a1B2c3", true);  // another file's
+  fs::create_directory(m_folder / "file.bin.Dir123");
+  fs::last_write_time(m_folder / "file.bin.Dir123", fs::file_time_type::clock::now() - std::chrono::hours(1));
+  fs::create_symlink(m_path, m_folder / "file.bin.Link12");
+
+  EXPECT_EQ(RemoveStaleTemporaries(m_path), 2);
+  const std::vector<std::string> left = Entries();
+  EXPECT_EQ(std::set<std::string>(left.begin(), left.end()),
+            (std::set<std::string>{"file.bin", "file.bin.q7Rt2x", "file.bin.a1B2c", "file.bin.a1B2c34", "file.bin.a1-2c3",
+                                   "file.bin.damaged", "other.bin.a1B2c3", "file.bin.Dir123", "file.bin.Link12"}));
+  EXPECT_EQ(Read(), "the file");
+  EXPECT_EQ(RemoveStaleTemporaries((m_folder / "missing/file.bin").string()), 0);
+}
+
+// The names the tidying looks for are the names a replace really makes.
+TEST_F(FileReplaceTest, AnInterruptedReplaceLeavesANameTheTidyingKnows) {
+  const std::string bytes = "x";
+  std::string left;
+  ReplaceFile(m_path, bytes.data(), bytes.size(), 0600, [&left](const std::string& from, const std::string&) {
+    left = from;
+    return EIO;
+  });
+  EXPECT_TRUE(IsTemporaryName(fs::path(left).filename().string(), "file.bin")) << left;
 }
 
 }  // namespace

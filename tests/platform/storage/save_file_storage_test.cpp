@@ -124,16 +124,6 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ReadSizes,
                                            ReadCase{"Bytes100000", 100000, 480, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SaveFileStorageTest, MissingAndNonRegularFiles) {
-  Platform::SaveFileStorage storage;
-  std::array<std::uint8_t, 480> out{};
-  EXPECT_EQ(storage.ReadAll(out.data(), out.size()).status, SaveStorage::ReadStatus::kMissing);
-  fs::create_directories(m_path);  // a folder where the file should be
-  const SaveStorage::ReadResult result = storage.ReadAll(out.data(), out.size());
-  EXPECT_EQ(result.status, SaveStorage::ReadStatus::kIoError);
-  EXPECT_EQ(result.error, "not a regular file");
-}
-
 TEST_F(SaveFileStorageTest, InterruptedWriteKeepsTheOldFile) {
   const Bytes old(480, 0x11);
   WriteRaw(old);

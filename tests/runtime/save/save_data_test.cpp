@@ -261,9 +261,11 @@ TEST_P(DamagedFile, Answer) {
   if (c.readCode != SaveData::kReadOk) {
     EXPECT_EQ(Buffer(), std::vector<std::uint8_t>(SaveData::kBufferSize, 0));
   }
+  const std::vector<std::uint8_t> original = *m_storage.m_file;
   if (!c.valid) {
-    // The save menu's repair: a fresh save that then passes.
+    // The save menu's repair: a fresh save that then passes, the old file kept.
     SaveData created;
+    EXPECT_EQ(m_storage.m_kept, original);
     EepromData::LoadSlotsFromSaveBuffer();
     ComputeSaveChecksum(SaveData::GetBufferSpan());
     SaveData::Write();
@@ -275,7 +277,7 @@ TEST_P(DamagedFile, Answer) {
 INSTANTIATE_TEST_SUITE_P(
     Files, DamagedFile,
     ::testing::Values(DamagedCase{"Good", Good, 0, true}, DamagedCase{"Empty", Empty, 6, false},
-                      DamagedCase{"Bytes479", Short, 6, false}, DamagedCase{"Bytes481", Long, 6, false},
+                      DamagedCase{"Bytes479", Short, 6, false}, DamagedCase{"Bytes481", Long, 0, true},
                       DamagedCase{"WrongHeader", WrongHeader, 0, false},
                       DamagedCase{"WrongChecksum", WrongChecksum, 0, false},
                       DamagedCase{"StoryStepPastTheEnd", StoryStepPastTheEnd, 0, false},
@@ -284,22 +286,49 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"FullBankedCoins", FullBankedCoins, 0, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SaveDataTest, UnreadableFileCountsAsMissingAtStartUp) {
+// Permission denied or an I/O error: not missing, named once, never written.
+TEST_F(SaveDataTest, AnUnreadableFileIsNamedOnceAndNeverWritten) {
   m_storage.m_file = ValidFile();
-  m_storage.m_unreadable = true;
+  m_storage.m_unreadable = "Permission denied";
+  ::testing::internal::CaptureStderr();
   EepromData::Init();
-  EXPECT_TRUE(SaveData::IsFileMissing());
+  SaveData::Read();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "SaveData: savedata.dat (memory) cannot be read (Permission denied); it is left as it is and nothing "
+            "will be saved until the game ends\n");
+  EXPECT_FALSE(SaveData::IsFileMissing());
+  EXPECT_TRUE(SaveData::IsFileUnreadable());
   EXPECT_FALSE(SaveData::IsSaveValid());
+  EXPECT_FALSE(SaveData::IsWriteEnabled());
   EXPECT_EQ(Buffer(), std::vector<std::uint8_t>(SaveData::kBufferSize, 0));
+
+  SaveData::SetWriteEnabled(true);
+  EXPECT_FALSE(SaveData::IsWriteEnabled());
+  EepromData::SetProgress(4);
+  EepromData::Commit();
+  EepromData::ClearAll();
+  { SaveData created; }
+  SaveData::Write();
+  SaveData::Delete();
+  EXPECT_EQ(m_storage.m_writeCount, 0);
+  EXPECT_EQ(m_storage.m_file, ValidFile());
+  EXPECT_FALSE(m_storage.m_kept.has_value());
+
+  // The next start, with the file readable again, saves as usual.
+  m_storage.m_unreadable.clear();
+  EepromData::Init();
+  EXPECT_TRUE(SaveData::IsWriteEnabled());
+  EXPECT_TRUE(SaveData::IsSaveValid());
+}
+
+// Writing turned off by the player stays the player's choice at the next start.
+TEST_F(SaveDataTest, ANewStartLeavesThePlayersChoiceAlone) {
+  SaveData::SetWriteEnabled(false);
+  EepromData::Init();
+  EXPECT_FALSE(SaveData::IsWriteEnabled());
 }
 
 using SaveDataDeathTest = SaveFixture;
-
-TEST_F(SaveDataDeathTest, ReadingAFileThatCannotBeOpenedIsFatal) {
-  m_storage.m_file = ValidFile();
-  m_storage.m_unreadable = true;
-  EXPECT_DEATH(SaveData::Read(), "Assert\\( file \\)\n.*\ncannot open savedata\\.dat \\(memory\\): not readable");
-}
 
 TEST_F(SaveDataDeathTest, AFailedWriteIsFatalAndKeepsTheOldFile) {
   m_storage.m_file = ValidFile();

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <thread>
 
 #include "runtime/sound/sound.h"
 #include "sound_fixture.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -330,5 +333,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, SoundSettings,
                                          VolumeCase{"HugeIsHeldAtFull", "[Sound]\r\nVolume=99999999999999\r\n", 1.0f},
                                          VolumeCase{"NegativeIsSilent", "[Sound]\r\nVolume=-3\r\n", 0.0f}),
                          [](const testing::TestParamInfo<VolumeCase>& info) { return std::string(info.param.name); });
+
+// What an interrupted write of the settings left beside them goes at start-up; a
+// fresh one (a write in progress) and other files stay.
+TEST(SoundSettingsFile, StaleTemporariesGoAtStartUp) {
+  TestSupport::TempFolder folder("velora-settings");
+  const std::filesystem::path path = folder.Path() / "vantorpc.ini";
+  std::ofstream(path) << "[Sound]\r\nVolume=0\r\n";
+  for (const char* name : {"vantorpc.ini.Ab12Cd", "vantorpc.ini.Xy34Zw", "vantorpc.ini.bak", "other.ini.Ab12Cd"}) {
+    std::ofstream(folder.Path() / name) << "x";
+    std::filesystem::last_write_time(folder.Path() / name,
+                                     std::filesystem::last_write_time(path) - std::chrono::hours(2));
+  }
+  std::ofstream(folder.Path() / "vantorpc.ini.Fresh1") << "x";
+  Sound::InitParams params;
+  params.openDevice = false;
+  params.settingsPath = path.string();
+  Sound::Init(params);
+  EXPECT_EQ(Sound::getMixer()->MasterVolume(), 0.0f);
+  Sound::Shutdown();
+  std::set<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) left.insert(entry.path().filename());
+  EXPECT_EQ(left, (std::set<std::string>{"vantorpc.ini", "vantorpc.ini.bak", "other.ini.Ab12Cd", "vantorpc.ini.Fresh1"}));
+}
 
 }  // namespace
