@@ -1,6 +1,7 @@
 // The collision view of one layer file: the type byte of the cell under a map pixel.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/formats/layer_file.h"
@@ -18,6 +19,9 @@ class CollisionLayer {
   // The layer must name a typeset; that file is referenced for the layer's life.
   void Build(const FileRef& layerFile);
   void Build(const char* layerFileName);
+  // The same over bytes the caller keeps alive (tests, fuzzing): no file references.
+  void BuildFromBytes(const void* layerData, std::size_t layerSize, const char* layerName, const void* typesetData,
+                      std::size_t typesetSize);
 
   // Map pixels; everything at or past an edge of the layer, or before a build, reads 0.
   std::uint8_t GetCellType(std::uint16_t x, std::uint16_t y) const {
@@ -27,11 +31,19 @@ class CollisionLayer {
     return static_cast<std::uint8_t>((m_pCellValues[index] & m_typeMask) >> (m_typeShift & 31));
   }
 
+  std::uint16_t GetWidthInBlocks() const { return static_cast<std::uint16_t>(m_widthPixels / LayerFile::kBlockPixels); }
+  std::uint16_t GetHeightInBlocks() const { return static_cast<std::uint16_t>(m_heightPixels / LayerFile::kBlockPixels); }
+  const char* GetLayerFileName() const { return m_pLayerName; }
+  const void* GetTypesetData() const { return m_pTypesetData; }
+  std::size_t GetTypesetSize() const { return m_typesetSize; }
+
   const FileRef& GetLayerFileRef() const { return m_layerFile; }
   const FileRef& GetTypesetFileRef() const { return m_typesetFile; }
   const LayerFile& GetLayerFile() const { return m_file; }
 
  private:
+  void Set(const LayerFile& file, const char* name, const void* typesetData, std::size_t typesetSize);
+
   FileRef m_layerFile;
   FileRef m_typesetFile;
   const std::uint16_t* m_pCellValues = nullptr;
@@ -40,6 +52,9 @@ class CollisionLayer {
   std::uint32_t m_typeShift = 0;
   std::uint32_t m_typeMask = 0;
   LayerFile m_file;
+  const char* m_pLayerName = "<null>";
+  const void* m_pTypesetData = nullptr;
+  std::size_t m_typesetSize = 0;
   std::uint32_t m_widthPixels = 0;  // 0 until built, so every read answers 0
   std::uint32_t m_heightPixels = 0;
 };

@@ -88,3 +88,20 @@ TEST_F(CollisionLayerTest, DamagedLayerNamesItself) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CollisionLayerBytesTest, BuildsFromBytesTheCallerKeeps) {
+  const auto bytes = Tools::WriteLayerFile(TestSupport::NumberedLayer(3, 2, 2));
+  const char typeset[] = "types";
+  Sp::CollisionLayer collision;
+  collision.BuildFromBytes(bytes.data(), bytes.size(), "mem.lyb", typeset, sizeof typeset);
+  EXPECT_EQ(collision.GetWidthInBlocks(), 3);
+  EXPECT_EQ(collision.GetHeightInBlocks(), 2);
+  EXPECT_STREQ(collision.GetLayerFileName(), "mem.lyb");
+  EXPECT_EQ(collision.GetTypesetData(), typeset);
+  EXPECT_EQ(collision.GetCellType(256 + 16, 0), 16 + 1);
+  EXPECT_EQ(collision.GetCellType(768, 0), 0);
+}
+
+}  // namespace
