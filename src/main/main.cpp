@@ -17,6 +17,7 @@
 #include "platform/paths/paths.h"
 #include "platform/registry/language_value.h"
 #include "platform/storage/save_file_storage.h"
+#include "platform/window/render_driver_setup.h"
 #include "platform/window/window.h"
 #include "platform/window/screenshot.h"
 #include "platform/window/window_sdl.h"
@@ -121,6 +122,8 @@ int main() {
   Platform::InstallAssertPresenter();
   if (!DataFolderPresent()) return EXIT_FAILURE;
 
+  // Before SDL starts: the choice may ask a child process about GL.
+  Platform::StartRenderDriverChoice();
   std::string error;
   if (!Platform::InitVideo(error)) {
     std::fprintf(stderr, "Velora9: cannot start video: %s\n", error.c_str());

@@ -3,6 +3,7 @@
 # XDG folders point into a temporary folder, so the real ones are never touched.
 #   run_program.sh <Velora9> sigterm <runs>   runs 1 s each, must end with 0 on SIGTERM
 #   run_program.sh <Velora9> modeswitch       full screen and window switched and resized meanwhile
+#   run_program.sh <Velora9> opengles2        asked for opengles2: one line refusing it, then runs as usual
 #   run_program.sh <Velora9> nodevice         no drawing device: must end by itself with 173
 #   run_program.sh <Velora9> debugscreen 1 <screenshot_check> <golden.png>
 #                                             about 3 s, a screenshot of the debug screen's header,
@@ -71,6 +72,15 @@ case $mode in
       fi
     done
     echo "$runs run(s) ended cleanly" ;;
+  opengles2)
+    VELORA_RENDER_DRIVER=opengles2 "$program" 2>"$log" & pid=$!
+    sleep 1
+    if ! kill -0 $pid 2>/dev/null; then wait $pid; echo "ended early with $?"; cat "$log"; exit 1; fi
+    stop $pid; rc=$?
+    if [ $rc -ne 0 ]; then cat "$log"; echo "exit code $rc"; exit 1; fi
+    lines=$(grep -c "^Renderer: VELORA_RENDER_DRIVER=opengles2 is not a driver we draw with; drawing with " "$log")
+    if [ "$lines" -ne 1 ]; then echo "expected one line refusing opengles2, found $lines"; cat "$log"; exit 1; fi
+    echo "opengles2 refused" ;;
   nodevice)
     VELORA_SELFTEST=nodevice "$program" 2>"$log" & pid=$!
     n=0

@@ -10,8 +10,10 @@
 
 #include "platform/render/geometry_builder.h"
 #include "platform/render/graphics_device.h"
+#include "platform/window/render_driver_setup.h"
 #include "platform/window/window.h"
 #include "platform/window/window_sdl.h"
+#include "runtime/base/assert.h"
 #include "runtime/base/letterbox.h"
 
 namespace Platform {
@@ -31,6 +33,16 @@ using SdlTexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_ARGB8888;
+
+// SDL's index of the named driver; -2 (no driver) when it has none of that name.
+int DriverIndex(const char* name) {
+  const int count = SDL_GetNumRenderDrivers();
+  for (int i = 0; i < count; ++i) {
+    SDL_RendererInfo info;
+    if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, name) == 0) return i;
+  }
+  return -2;
+}
 
 class SdlGraphicsDevice;
 
@@ -126,8 +138,16 @@ class SdlGraphicsDevice final : public GraphicsDevice {
         error = "no window";
         return false;
       }
-      m_renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE));
-      if (!m_renderer) m_renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE));
+      // Always by name: SDL's own pick could land on opengles2.
+      if (ChosenRenderDriver() == RenderDriver::kOpenGL) {
+        m_renderer.reset(SDL_CreateRenderer(window, DriverIndex(RenderDriverName(RenderDriver::kOpenGL)),
+                                            SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE));
+        if (!m_renderer)
+          DebugPrintf("Renderer: OpenGL does not start (%s); drawing with the software renderer\n", SDL_GetError());
+      }
+      if (!m_renderer)
+        m_renderer.reset(SDL_CreateRenderer(window, DriverIndex(RenderDriverName(RenderDriver::kSoftware)),
+                                            SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
     }
     if (!m_renderer) return Fail(error);
     SDL_RendererInfo info;

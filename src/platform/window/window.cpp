@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/paths/paths.h"
+#include "platform/window/render_driver_setup.h"
 #include "platform/window/window_sdl.h"
 #include "runtime/base/assert.h"
 
@@ -150,8 +151,12 @@ bool GetDesktopSize(int& width, int& height) {
 }
 
 bool CreateMainWindow(int clientWidth, int clientHeight, const char* utf8Title, std::string& error) {
+  // A GL renderer needs a GL window from the start: made later on the game thread,
+  // SDL would re-create the window under the event pump. The software renderer
+  // needs none, and then no GL library is loaded at all.
+  const bool gl = ChosenRenderDriver() == RenderDriver::kOpenGL;
   s_window.reset(SDL_CreateWindow(utf8Title, kWindowX, kWindowY, clientWidth, clientHeight,
-                                  SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI));
+                                  (gl ? SDL_WINDOW_OPENGL : 0) | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI));
   if (!s_window) {
     error = SDL_GetError();
     return false;
