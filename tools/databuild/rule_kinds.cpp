@@ -14,6 +14,7 @@
 #include "tools/writers/ogg_theora_writer.h"
 #include "tools/writers/ogg_vorbis_writer.h"
 #include "tools/writers/sound_styles.h"
+#include "tools/writers/typeset_writer.h"
 
 namespace Tools::DataBuild {
 
@@ -256,6 +257,12 @@ void Video(Rule& rule) {
   rule.Add(name, rule.Recipe(), {}, [clip] { return EncodeOggTheora(clip); });
 }
 
+// typeset NAME.tyb: the game's ground, platform, slope and hazard cell types.
+void Typeset(Rule& rule) {
+  if (!rule.ExpectCount(1, 1) || !rule.OnlyOptions({}) || !rule.Name(rule.Arg(0), ".tyb")) return;
+  rule.Add(rule.Arg(0), rule.Recipe(), {}, [] { return Tools::WriteTypeset(Tools::StandardTypes()); });
+}
+
 struct RuleKind {
   const char* name;
   const char* usage;
@@ -269,6 +276,7 @@ constexpr RuleKind kRuleKinds[] = {
     {"sound", "STYLE NAME.ogg... [seconds=S]", Sound},
     {"sounds", "STYLE LIST.txt [seconds=S]", Sounds},
     {"video", "NAME.ogv [size=WxH] [fps=N] [seconds=S] [audio=yes|no] [label=TEXT] [quality=0..63]", Video},
+    {"typeset", "NAME.tyb", Typeset},
 };
 
 }  // namespace
