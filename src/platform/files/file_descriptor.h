@@ -24,6 +24,12 @@ class FileDescriptor {
   }
   int Get() const { return m_fd; }
   bool IsOpen() const { return m_fd >= 0; }
+  // Hands the descriptor to a new owner.
+  int Release() {
+    const int fd = m_fd;
+    m_fd = -1;
+    return fd;
+  }
   // Answers 0 or the errno of close().
   int Close() {
     if (m_fd < 0) return 0;

@@ -1,11 +1,11 @@
 #include "platform/video/ogg_video_playback.h"
 
 #include <ogg/ogg.h>
-#include <sys/stat.h>
 #include <theora/theoradec.h>
 #include <vorbis/codec.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -15,6 +15,7 @@
 #endif
 
 #include "platform/audio/mixer.h"
+#include "platform/files/regular_file.h"
 
 namespace Platform {
 
@@ -217,11 +218,18 @@ int ConvertRowSse2(const std::uint8_t* luma, const std::uint8_t* cb, const std::
 
 }  // namespace
 
-std::unique_ptr<ByteSource> OpenFileSource(const char* path) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "rb"));
-  if (!file) return nullptr;
-  struct stat info {};
-  if (fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
+std::unique_ptr<ByteSource> OpenFileSource(const char* path, std::string* error) {
+  OpenedFile opened = OpenRegularFile(path);
+  if (opened.fault != FileFault::kNone) {
+    if (error != nullptr) *error = opened.fault == FileFault::kMissing ? "not found" : opened.reason;
+    return nullptr;
+  }
+  std::unique_ptr<std::FILE, FileCloser> file(::fdopen(opened.fd.Get(), "rb"));
+  if (!file) {
+    if (error != nullptr) *error = std::strerror(errno);
+    return nullptr;
+  }
+  opened.fd.Release();
   return std::make_unique<FileSource>(std::move(file));
 }
 
@@ -281,6 +289,9 @@ struct Source {
   std::unique_ptr<ByteSource> bytes;
   ogg_sync_state sync{};
   bool eof = false;
+  // A stream of this file ran out before its last packet; reported once.
+  bool endedEarly = false;
+  bool reported = false;
   Source() { ogg_sync_init(&sync); }
   ~Source() { ogg_sync_clear(&sync); }
   Source(const Source&) = delete;
@@ -617,8 +628,13 @@ void OggVideoPlayback::State::DecodeMore(VorbisTrack& track) {
       continue;
     }
     ogg_packet packet;
-    if (track.lastPacket || !NextPacket(track, packet)) {
+    if (track.lastPacket) {
       track.ended = true;
+      return;
+    }
+    if (!NextPacket(track, packet)) {
+      track.ended = true;
+      track.source->endedEarly = true;
       return;
     }
     if (packet.e_o_s != 0) track.lastPacket = true;
@@ -705,6 +721,7 @@ bool OggVideoPlayback::State::DecodePictures(PictureTarget* target, bool bottomU
     ogg_packet packet;
     if (!NextPacket(*video, packet)) {
       video->ended = true;
+      video->source->endedEarly = true;
       break;
     }
     // Only the last packet due now is shown, so only it is converted as it decodes.
@@ -745,9 +762,16 @@ OggVideoPlayback::OggVideoPlayback() : m_state(std::make_unique<State>()) {}
 OggVideoPlayback::~OggVideoPlayback() = default;
 
 bool OggVideoPlayback::Open(std::vector<std::unique_ptr<ByteSource>> sources, const AudioSinkFactory& sinkFactory,
-                            std::string* error) {
+                            std::string* error, std::size_t* failedSource) {
   State& s = *m_state;
+  auto blame = [&s, failedSource](const Source* source) {
+    if (failedSource == nullptr) return;
+    for (std::size_t i = 0; i < s.sources.size(); ++i)
+      if (s.sources[i].get() == source) *failedSource = i;
+  };
+  if (failedSource != nullptr) *failedSource = 0;
   for (std::size_t i = 0; i < sources.size(); ++i) {
+    if (failedSource != nullptr) *failedSource = i;
     if (!sources[i]) {
       if (error != nullptr) *error = "file cannot be opened";
       return false;
@@ -761,10 +785,16 @@ bool OggVideoPlayback::Open(std::vector<std::unique_ptr<ByteSource>> sources, co
     if (error != nullptr) *error = "no file";
     return false;
   }
-  if (!s.SetUpVideo(error)) return false;
+  if (!s.SetUpVideo(error)) {
+    blame(s.video->source);
+    return false;
+  }
+  // The first sound stream's file, in case every stream is refused below.
+  const Source* firstSound = s.audio.empty() ? nullptr : s.audio.front()->source;
   s.SetUpAudio(sinkFactory);
   if (!s.video && s.audio.empty()) {
     if (error != nullptr) *error = "no stream can be decoded";
+    blame(firstSound);
     return false;
   }
   s.PumpAudio();
@@ -818,6 +848,17 @@ bool OggVideoPlayback::IsFinished() const { return m_state->VideoDone() && m_sta
 void OggVideoPlayback::SetPaused(bool paused) {
   m_state->paused = paused;
   if (m_state->sink) m_state->sink->SetPaused(paused);
+}
+
+std::vector<std::size_t> OggVideoPlayback::TakeSourcesEndedEarly() {
+  std::vector<std::size_t> ended;
+  for (std::size_t i = 0; i < m_state->sources.size(); ++i) {
+    Source& source = *m_state->sources[i];
+    if (!source.endedEarly || source.reported) continue;
+    source.reported = true;
+    ended.push_back(i);
+  }
+  return ended;
 }
 
 }  // namespace Platform

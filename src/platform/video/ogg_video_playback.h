@@ -23,8 +23,9 @@ class ByteSource {
   virtual std::size_t Read(std::uint8_t* dest, std::size_t capacity) = 0;
 };
 
-// Null when the path cannot be opened as a regular file.
-std::unique_ptr<ByteSource> OpenFileSource(const char* path);
+// Null when the path cannot be opened as a regular file, with the reason in
+// error ("not found", "a folder, not a regular file", ...). Never blocks.
+std::unique_ptr<ByteSource> OpenFileSource(const char* path, std::string* error = nullptr);
 // The bytes are not copied: they must outlive the source.
 std::unique_ptr<ByteSource> OpenMemorySource(const std::uint8_t* data, std::size_t size);
 
@@ -68,11 +69,12 @@ class OggVideoPlayback {
   OggVideoPlayback(const OggVideoPlayback&) = delete;
   OggVideoPlayback& operator=(const OggVideoPlayback&) = delete;
 
-  // Reads every source's headers. False, with the reason in error, when a source
-  // holds no stream we can play. A sink is asked for only when sound was found;
-  // without one the sound is decoded and dropped in step with elapsed time.
+  // Reads every source's headers. False, with the reason in error and the index
+  // of the source it is about in failedSource, when a source holds no stream we
+  // can play. A sink is asked for only when sound was found; without one the
+  // sound is decoded and dropped in step with elapsed time.
   bool Open(std::vector<std::unique_ptr<ByteSource>> sources, const AudioSinkFactory& sinkFactory,
-            std::string* error);
+            std::string* error, std::size_t* failedSource = nullptr);
 
   // One step of elapsed time: feeds the sink and decodes pictures up to the clock.
   // Answers whether a new picture is ready.
@@ -103,6 +105,10 @@ class OggVideoPlayback {
   bool IsFinished() const;
   // Holds the sound; elapsed time does not advance the clock meanwhile.
   void SetPaused(bool paused);
+
+  // Sources with a stream that ran out before its last packet (a file cut short),
+  // each answered once: what it held has been played, and it counts as ended.
+  std::vector<std::size_t> TakeSourcesEndedEarly();
 
  private:
   struct State;

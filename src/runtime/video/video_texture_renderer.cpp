@@ -18,20 +18,23 @@ VideoTextureRenderer::VideoTextureRenderer(const char* const* fileNames, int cou
   m_playback = std::make_unique<Platform::OggVideoPlayback>();
 
   std::vector<std::unique_ptr<Platform::ByteSource>> sources;
-  std::string failedName;
+  std::string error;
   for (int i = 0; i < count; ++i) {
+    m_fileNames.emplace_back(fileNames[i]);
     const std::string path = FileManager::ResolvePath(fileNames[i]);
-    std::unique_ptr<Platform::ByteSource> source = Platform::OpenFileSource(path.c_str());
+    std::unique_ptr<Platform::ByteSource> source = Platform::OpenFileSource(path.c_str(), &error);
     if (!source) {
-      DebugPrintf("Could not load video: %s not found.\n", fileNames[i]);
+      DebugPrintf("Could not load video: %s: %s.\n", fileNames[i], error.c_str());
       m_failed = true;
       return;
     }
     sources.push_back(std::move(source));
   }
-  std::string error;
-  if (count <= 0 || !m_playback->Open(std::move(sources), Platform::MixerAudioSink(Sound::getMixer()), &error)) {
-    DebugPrintf("Could not load video: %s: %s.\n", count > 0 ? fileNames[0] : "(none)", error.c_str());
+  // Named by the file that is wrong, which may be the track and not the video.
+  std::size_t failed = 0;
+  if (count <= 0 ||
+      !m_playback->Open(std::move(sources), Platform::MixerAudioSink(Sound::getMixer()), &error, &failed)) {
+    DebugPrintf("Could not load video: %s: %s.\n", count > 0 ? fileNames[failed] : "(none)", error.c_str());
     m_failed = true;
   }
 }
@@ -65,6 +68,8 @@ void VideoTextureRenderer::UpdateFrame() {
   // first, as the quad's texture coordinates turn the picture upright.
   Platform::TexturePictureTarget target(m_texture.get());
   m_playback->Update(kFrameSeconds, m_texture ? &target : nullptr, true);
+  for (std::size_t source : m_playback->TakeSourcesEndedEarly())
+    DebugPrintf("Video: %s ends early: the file is cut short.\n", m_fileNames[source].c_str());
   if (!m_playback->HasPicture()) return;
   m_width = static_cast<std::uint32_t>(m_playback->Width());
   m_height = static_cast<std::uint32_t>(m_playback->Height());

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/render/graphics_device.h"
 
@@ -17,7 +19,8 @@ class VideoTextureRenderer {
   static constexpr double kFrameSeconds = 1.0 / 60.0;
 
   // A file that is missing or cannot be played marks the video failed: it draws
-  // nothing and reports finished at once.
+  // nothing and reports finished at once, and one line names that file. A file
+  // cut short plays what it holds, then one line names it.
   VideoTextureRenderer(const char* const* fileNames, int count);
   ~VideoTextureRenderer();
   VideoTextureRenderer(const VideoTextureRenderer&) = delete;
@@ -44,6 +47,7 @@ class VideoTextureRenderer {
   static VideoTextureRenderer* m_instance;
 
   std::unique_ptr<Platform::OggVideoPlayback> m_playback;
+  std::vector<std::string> m_fileNames;
   std::unique_ptr<Platform::Texture> m_texture;
   std::uint32_t m_width = 0;
   std::uint32_t m_height = 0;

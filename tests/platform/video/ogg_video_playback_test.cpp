@@ -1,6 +1,8 @@
 #include "platform/video/ogg_video_playback.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -319,8 +321,10 @@ struct DamageCase {
   const char* name;
   std::vector<std::uint8_t> (*make)();
   bool opens;
+  bool endsEarly;  // its streams stop before their last packet
 };
 
+std::vector<std::uint8_t> SoundClipCopy() { return SoundClip(); }
 std::vector<std::uint8_t> Empty() { return {}; }
 std::vector<std::uint8_t> Garbage() {
   std::vector<std::uint8_t> bytes(5000);
@@ -376,37 +380,73 @@ TEST_P(DamagedFile, FailsOrPlaysToAnEndWithoutACrash) {
     return;
   }
   int steps = 0;
+  std::vector<std::size_t> endedEarly;
   while (!playback.IsFinished() && steps++ < 2000) {
     if (capture.sink != nullptr) capture.sink->PlayAll();
     playback.Update(kFrame);
+    for (std::size_t source : playback.TakeSourcesEndedEarly()) endedEarly.push_back(source);
   }
   EXPECT_TRUE(playback.IsFinished());
+  // Told once, however many of its streams ran out.
+  EXPECT_EQ(endedEarly, GetParam().endsEarly ? std::vector<std::size_t>{0} : std::vector<std::size_t>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedFile,
-                         ::testing::Values(DamageCase{"Empty", &Empty, false}, DamageCase{"Garbage", &Garbage, false},
-                                           DamageCase{"FirstPageOnly", &FirstPageOnly, false},
-                                           DamageCase{"OnlyUnknownStream", &OnlyUnknownStream, false},
-                                           DamageCase{"CutInTheMiddle", &CutInTheMiddle, true},
-                                           DamageCase{"FlippedData", &FlippedData, true},
-                                           DamageCase{"GarbageBetweenPages", &GarbageBetweenPages, true}),
+                         ::testing::Values(DamageCase{"Intact", &SoundClipCopy, true, false},
+                                           DamageCase{"Empty", &Empty, false, false},
+                                           DamageCase{"Garbage", &Garbage, false, false},
+                                           DamageCase{"FirstPageOnly", &FirstPageOnly, false, false},
+                                           DamageCase{"OnlyUnknownStream", &OnlyUnknownStream, false, false},
+                                           DamageCase{"CutInTheMiddle", &CutInTheMiddle, true, true},
+                                           DamageCase{"FlippedData", &FlippedData, true, true},
+                                           DamageCase{"GarbageBetweenPages", &GarbageBetweenPages, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(OggVideoPlayback, OneUnplayableFileFailsTheWhole) {
+// The failure names the file that is wrong: here the track, not the video.
+TEST(OggVideoPlayback, OneUnplayableFileFailsTheWholeAndIsNamed) {
   const std::vector<std::uint8_t> junk = Garbage();
   OggVideoPlayback playback;
   std::string error;
-  EXPECT_FALSE(playback.Open(Sources({&SilentClip(), &junk}), {}, &error));
-  EXPECT_FALSE(error.empty());
+  std::size_t failed = 99;
+  EXPECT_FALSE(playback.Open(Sources({&SilentClip(), &junk}), {}, &error, &failed));
+  EXPECT_EQ(error, "no complete Theora or Vorbis stream");
+  EXPECT_EQ(failed, 1u);
+}
+
+// A track cut short is named as well; the video file beside it is not.
+TEST(OggVideoPlayback, ATrackCutShortIsTheSourceThatEndedEarly) {
+  // Its last page, which ends the stream, is gone.
+  std::vector<std::uint8_t> track = ToneFile(4.0f);
+  track.resize(track.size() - 100);
+  OggVideoPlayback playback;
+  SinkCapture capture;
+  ASSERT_TRUE(playback.Open(Sources({&SilentClip(), &track}), capture.Factory(), nullptr));
+  std::vector<std::size_t> endedEarly;
+  for (int steps = 0; !playback.IsFinished() && steps < 2000; ++steps) {
+    capture.sink->PlayAll();
+    playback.Update(kFrame);
+    for (std::size_t source : playback.TakeSourcesEndedEarly()) endedEarly.push_back(source);
+  }
+  EXPECT_TRUE(playback.IsFinished());
+  EXPECT_EQ(endedEarly, std::vector<std::size_t>{1});
 }
 
 TEST(OggVideoPlayback, MissingFileSourceIsNull) {
-  EXPECT_EQ(Platform::OpenFileSource("/nonexistent/velora/cs1.ogv"), nullptr);
-  EXPECT_EQ(Platform::OpenFileSource("/"), nullptr) << "a folder is no file";
+  std::string error;
+  EXPECT_EQ(Platform::OpenFileSource("/nonexistent/velora/cs1.ogv", &error), nullptr);
+  EXPECT_EQ(error, "not found");
+  EXPECT_EQ(Platform::OpenFileSource("/", &error), nullptr) << "a folder is no file";
+  EXPECT_EQ(error, "a folder, not a regular file");
+  // A FIFO answers at once instead of waiting for a writer.
+  const std::string fifo = ::testing::TempDir() + "/velora-video-fifo.ogv";
+  ::unlink(fifo.c_str());
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(Platform::OpenFileSource(fifo.c_str(), &error), nullptr);
+  EXPECT_EQ(error, "a FIFO, not a regular file");
+  ::unlink(fifo.c_str());
   OggVideoPlayback playback;
   std::vector<std::unique_ptr<Platform::ByteSource>> sources;
   sources.push_back(nullptr);
-  std::string error;
   EXPECT_FALSE(playback.Open(std::move(sources), {}, &error));
 }
 

@@ -158,5 +158,73 @@ TEST_F(VideoTextureTest, OnlyOneAtATime) {
   EXPECT_DEATH(VideoTexture second(kFiles, 2), TestSupport::Literal("s_singleton == 0"));
 }
 
+// What the player's log says about a damaged video: the file that is wrong, by
+// its own name (the track, when the video beside it is whole), in one line.
+struct MessageCase {
+  const char* name;
+  void (*damage)(const std::filesystem::path& folder);
+  bool fails;
+  const char* line;  // the whole of what is printed
+};
+
+void PrintTo(const MessageCase& c, std::ostream* os) { *os << c.name; }
+
+// Cut inside the pictures' page; the track beside it still plays.
+std::vector<std::uint8_t> Half(const std::vector<std::uint8_t>& bytes) {
+  return {bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2)};
+}
+// Without its last page, which ends the stream.
+std::vector<std::uint8_t> LastPageCut(const std::vector<std::uint8_t>& bytes) {
+  return {bytes.begin(), bytes.end() - 100};
+}
+
+const MessageCase kMessages[] = {
+    {"Whole", [](const std::filesystem::path&) {}, false, ""},
+    {"TrackDamaged", [](const std::filesystem::path& f) { WriteFile(f / "e_cs1.ogg", std::vector<std::uint8_t>(3000, 7)); },
+     true, "Could not load video: e_cs1.ogg: no complete Theora or Vorbis stream.\n"},
+    {"VideoDamaged", [](const std::filesystem::path& f) { WriteFile(f / "cs1.ogv", std::vector<std::uint8_t>(3000, 7)); },
+     true, "Could not load video: cs1.ogv: no complete Theora or Vorbis stream.\n"},
+    {"TrackMissing", [](const std::filesystem::path& f) { std::filesystem::remove(f / "e_cs1.ogg"); }, true,
+     "Could not load video: e_cs1.ogg: not found.\n"},
+    {"TrackIsAFolder",
+     [](const std::filesystem::path& f) {
+       std::filesystem::remove(f / "e_cs1.ogg");
+       std::filesystem::create_directory(f / "e_cs1.ogg");
+     },
+     true, "Could not load video: e_cs1.ogg: a folder, not a regular file.\n"},
+    {"TrackCutShort", [](const std::filesystem::path& f) { WriteFile(f / "e_cs1.ogg", LastPageCut(TrackBytes())); }, false,
+     "Video: e_cs1.ogg ends early: the file is cut short.\n"},
+    {"VideoCutShort", [](const std::filesystem::path& f) { WriteFile(f / "cs1.ogv", Half(ClipBytes())); }, false,
+     "Video: cs1.ogv ends early: the file is cut short.\n"},
+};
+
+class VideoMessages : public VideoFixture, public ::testing::WithParamInterface<MessageCase> {};
+
+TEST_P(VideoMessages, NameTheFileThatIsWrong) {
+  const MessageCase& c = GetParam();
+  c.damage(m_folder);
+  ::testing::internal::CaptureStderr();
+  int draws = 0;
+  {
+    VideoTexture video(kFiles, 2);
+    EXPECT_EQ(video.GetRenderer().IsFailed(), c.fails);
+    // What there is plays, and the video ends.
+    while (!video.IsFinished() && draws < 600) {
+      video.Draw(0, 0, 640, 360);
+      ++draws;
+    }
+    EXPECT_TRUE(video.IsFinished());
+  }
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.line);
+  if (c.fails) {
+    EXPECT_EQ(draws, 0);
+  } else {
+    EXPECT_GE(draws, 10) << "what the files hold is played";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, VideoMessages, ::testing::ValuesIn(kMessages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace VideoTest
