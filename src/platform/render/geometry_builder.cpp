@@ -287,6 +287,16 @@ StageMix ResolveStageMix(const StageOps& color, const StageOps& alpha, bool text
   return mix;
 }
 
+bool LeavesPixelsUnchanged(const RenderStates& states, const BuiltGeometry& geometry) {
+  if (!states.alphaBlend || states.srcBlend != BlendFactor::kSrcAlpha || states.destBlend != BlendFactor::kInvSrcAlpha)
+    return false;
+  // The built alpha already holds the stage's mix: 0 here means 0 after the
+  // texture is multiplied in, and a texture whose alpha stands alone keeps 1.
+  for (const ScreenVertex& v : geometry.triangles)
+    if (v.a != 0.0f) return false;
+  return true;
+}
+
 void SplitTextureCoordinates(const ScreenVertex* triangles, std::size_t vertexCount, TextureAddress addressU,
                              TextureAddress addressV, std::vector<ScreenVertex>& out,
                              std::vector<std::uint32_t>* pieces) {

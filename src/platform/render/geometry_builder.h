@@ -39,6 +39,11 @@ StageMix ResolveStageMix(const StageOps& color, const StageOps& alpha, bool text
 // Most pieces one triangle is split into per axis; past that the coordinates are clamped.
 inline constexpr int kMaxRepeatsPerAxis = 64;
 
+// True when the built draw cannot change a pixel: blending source alpha over inverse
+// source alpha with every vertex's alpha 0 (untextured, or a texture whose alpha the
+// vertex alpha scales) leaves colour and alpha as they were.
+bool LeavesPixelsUnchanged(const RenderStates& states, const BuiltGeometry& geometry);
+
 void BuildGeometry(const RenderStates& states, bool textureBound, PrimitiveType type, VertexFormat format,
                    const void* vertices, std::uint32_t primitiveCount, int screenWidth, int screenHeight,
                    BuiltGeometry& out);

@@ -3,7 +3,9 @@
 // scaled into the window with its aspect kept. No SDL types leak out of here.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -153,6 +155,17 @@ class Texture {
   // Level 0, whole surface; pitch may exceed width * 4.
   virtual void* Lock(int& pitch) = 0;
   virtual void Unlock() = 0;
+  // Rewrites one rectangle (inside the texture) from rows pitchWords words apart.
+  virtual void UpdateRect(int x, int y, int width, int height, const std::uint32_t* pixels, int pitchWords) {
+    if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > Width() || y + height > Height()) return;
+    int pitch = 0;
+    auto* dest = static_cast<std::uint8_t*>(Lock(pitch));
+    if (dest == nullptr) return;
+    for (int row = 0; row < height; ++row)
+      std::memcpy(dest + std::ptrdiff_t(y + row) * pitch + std::ptrdiff_t(x) * 4,
+                  pixels + std::ptrdiff_t(row) * pitchWords, std::size_t(width) * 4);
+    Unlock();
+  }
 };
 
 class GraphicsDevice {
@@ -194,6 +207,14 @@ class GraphicsDevice {
 
   // The logical screen as A8R8G8B8 words, row by row (tests, screenshots).
   virtual bool ReadPixels(std::uint32_t* out, int width, int height) = 0;
+
+  // Draws handed to the rasteriser, and those left out because they could not
+  // change a pixel.
+  struct DrawCounters {
+    std::uint64_t drawn = 0;
+    std::uint64_t skipped = 0;
+  };
+  virtual DrawCounters Counters() const { return {}; }
 };
 
 // A device on the main window; null with the reason in error when none can be made.

@@ -75,6 +75,22 @@ class SdlTexture final : public Texture {
     }
   }
 
+  void UpdateRect(int x, int y, int width, int height, const std::uint32_t* pixels, int pitchWords) override {
+    if (m_streaming) {
+      Texture::UpdateRect(x, y, width, height, pixels, pitchWords);
+      return;
+    }
+    if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > m_width || y + height > m_height) return;
+    for (int row = 0; row < height; ++row)
+      std::memcpy(&m_pixels[std::size_t(y + row) * m_width + x], pixels + std::ptrdiff_t(row) * pitchWords,
+                  std::size_t(width) * 4);
+    // Only the rectangle goes to the device.
+    if (m_texture) {
+      const SDL_Rect rect{x, y, width, height};
+      SDL_UpdateTexture(m_texture.get(), &rect, &m_pixels[std::size_t(y) * m_width + x], m_width * 4);
+    }
+  }
+
   bool Create(SDL_Renderer* renderer) {
     const int access = m_streaming ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
     m_texture.reset(SDL_CreateTexture(renderer, kPixelFormat, access, m_width, m_height));
@@ -248,6 +264,12 @@ class SdlGraphicsDevice final : public GraphicsDevice {
     SDL_Texture* handle = texture != nullptr ? texture->Handle() : nullptr;
     BuildGeometry(m_states, handle != nullptr, type, format, vertices, primitiveCount, m_width, m_height, m_built);
     if (m_built.triangles.empty()) return;
+    // A finished fade still draws its transparent quad every frame.
+    if (LeavesPixelsUnchanged(m_states, m_built)) {
+      ++m_counters.skipped;
+      return;
+    }
+    ++m_counters.drawn;
 
     const SDL_BlendMode blend = BlendMode();
     SDL_Renderer* r = m_renderer.get();
@@ -280,6 +302,8 @@ class SdlGraphicsDevice final : public GraphicsDevice {
       SDL_RenderGeometry(r, used, m_sdlVertices.data(), static_cast<int>(m_sdlVertices.size()), nullptr, 0);
     }
   }
+
+  DrawCounters Counters() const override { return m_counters; }
 
   bool ReadPixels(std::uint32_t* out, int width, int height) override {
     if (width != m_width || height != m_height) return false;
@@ -349,6 +373,7 @@ class SdlGraphicsDevice final : public GraphicsDevice {
   int m_listener = 0;
   BuiltGeometry m_built;
   std::vector<SDL_Vertex> m_sdlVertices;
+  DrawCounters m_counters;
 };
 
 SdlTexture::~SdlTexture() {

@@ -1,5 +1,6 @@
 #include "runtime/fonts/cached_font.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/render/graphics_device.h"
@@ -23,6 +24,9 @@ constexpr std::uint32_t kLinearFilter = 1;
 constexpr std::uint32_t kClampAddress = static_cast<std::uint32_t>(Platform::TextureAddress::kClamp);
 constexpr int kQuadVertices = 4;
 constexpr int kTextureStages = 3;
+constexpr std::uint32_t kTransparentWhite = 0x00ffffffu;
+// Far more than any face needs at the game's sizes; the page index is 16-bit.
+constexpr std::size_t kMaxPages = 4096;
 
 float FixedToFloat(FT_Pos value) {
   return static_cast<float>(value >> kFixedShift) + static_cast<float>(value & kFixedFraction) / kFixedOne;
@@ -76,7 +80,7 @@ FT_UInt CachedFont::GetGlyphIndex(std::uint32_t codePoint) const {
 }
 
 bool CachedFont::IsGlyphCached(FT_UInt glyphIndex) const {
-  return glyphIndex < m_glyphCount && m_glyphs[glyphIndex].texture != nullptr;
+  return glyphIndex < m_glyphCount && m_glyphs[glyphIndex].page >= 0;
 }
 
 void CachedFont::SetPixelSize(bool forHeight) {
@@ -125,8 +129,54 @@ float CachedFont::GetCharWidth(std::uint32_t codePoint) {
   return FixedToFloat(MeasureAdvance(0, GetGlyphIndex(codePoint)));
 }
 
+CachedFont::GlyphPlace CachedFont::GetGlyphPlace(FT_UInt glyphIndex) const {
+  if (glyphIndex >= m_glyphCount || m_glyphs[glyphIndex].page < 0) return {};
+  const GlyphEntry& e = m_glyphs[glyphIndex];
+  return {e.page, e.x, e.y, e.width, e.rows};
+}
+
+bool CachedFont::Place(int width, int rows, int& page, int& x, int& y) {
+  for (;;) {
+    if (!m_pages.empty()) {
+      Page& p = m_pages.back();
+      if (p.shelfX + width > p.width) {
+        p.shelfY += p.shelfHeight;
+        p.shelfX = 0;
+        p.shelfHeight = 0;
+      }
+      if (p.shelfX + width <= p.width && p.shelfY + rows <= p.height) {
+        page = static_cast<int>(m_pages.size()) - 1;
+        x = p.shelfX;
+        y = p.shelfY;
+        p.shelfX += width;
+        p.shelfHeight = std::max(p.shelfHeight, rows);
+        return true;
+      }
+    }
+    // A new page, as big as the glyph needs when it exceeds the usual size;
+    // powers of two keep the texture coordinates exact.
+    int side = kPageSize;
+    while (side < width || side < rows) side *= 2;
+    // Transparent white: filtering never pulls a dark fringe in from around a glyph.
+    const std::vector<std::uint32_t> blank(static_cast<std::size_t>(side) * side, kTransparentWhite);
+    Page fresh;
+    fresh.texture = std::make_unique<TextureBuffer>(blank.data(), static_cast<std::uint16_t>(side),
+                                                    static_cast<std::uint16_t>(side));
+    fresh.texture->SetFilter(kLinearFilter, kLinearFilter);
+    fresh.texture->SetAddressMode(kClampAddress, kClampAddress);
+    fresh.width = fresh.height = side;
+    if (fresh.texture->GetTexture() == nullptr && Renderer::GetDevice() != nullptr) return false;
+    Assert(m_pages.size() < kMaxPages, "Font: Draw \"%s\" unsuccessful : too many glyph pages\n",
+           GetResourceFileName(m_file));
+    m_pages.push_back(std::move(fresh));
+  }
+}
+
 FT_Pos CachedFont::CacheGlyph(FT_UInt glyphIndex) {
   if (glyphIndex >= m_glyphCount) glyphIndex = 0;
+  GlyphEntry& entry = m_glyphs[glyphIndex];
+  // Each glyph is loaded once: one without pixels answers the advance it kept.
+  if (entry.known) return entry.page < 0 ? entry.advance : 0;
   FT_Error error = FT_Load_Glyph(m_face.get(), glyphIndex, FT_LOAD_DEFAULT);
   Assert(error == false, "Font: Draw \"%s\" unsuccessful : glyph load error %i\n", GetResourceFileName(m_file), error);
   FT_GlyphSlot slot = m_face->glyph;
@@ -136,25 +186,40 @@ FT_Pos CachedFont::CacheGlyph(FT_UInt glyphIndex) {
   const FT_Bitmap& bitmap = slot->bitmap;
   const int width = static_cast<int>(bitmap.width);
   const int rows = static_cast<int>(bitmap.rows);
-  // A space and its kind have no pixels: drawn by advancing the pen only.
-  if (bitmap.buffer == nullptr || width == 0 || rows == 0) return slot->advance.x;
+  // A space and its kind have no pixels: drawn by advancing the pen only, and the
+  // advance is kept so the glyph is not loaded again.
+  if (bitmap.buffer == nullptr || width == 0 || rows == 0) {
+    entry.known = true;
+    entry.page = -1;
+    entry.advance = static_cast<std::int32_t>(slot->advance.x);
+    ++m_emptyLoads;
+    return slot->advance.x;
+  }
 
-  GlyphEntry& entry = m_glyphs[glyphIndex];
-  entry.pixels = std::make_unique<std::uint32_t[]>(static_cast<std::size_t>(width) * rows);
+  // The bitmap inside a ring of its own edge texels.
+  const int blockWidth = width + 2 * kGutter;
+  const int blockRows = rows + 2 * kGutter;
+  m_scratch.assign(static_cast<std::size_t>(blockWidth) * blockRows, kTransparentWhite);
   // Rows are pitch bytes apart, which need not equal the width.
   const int pitch = bitmap.pitch < 0 ? -bitmap.pitch : bitmap.pitch;
   const bool mono = bitmap.pixel_mode == FT_PIXEL_MODE_MONO;
-  for (int y = 0; y < rows; ++y) {
+  for (int by = 0; by < blockRows; ++by) {
+    const int y = std::clamp(by - kGutter, 0, rows - 1);
     const unsigned char* row = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * pitch;
-    for (int x = 0; x < width; ++x) {
+    for (int bx = 0; bx < blockWidth; ++bx) {
+      const int x = std::clamp(bx - kGutter, 0, width - 1);
       const std::uint32_t coverage = mono ? ((row[x >> 3] >> (7 - (x & 7))) & 1u) * 255u : row[x];
-      entry.pixels[static_cast<std::size_t>(y) * width + x] = coverage << 24 | 0x00ffffffu;
+      m_scratch[static_cast<std::size_t>(by) * blockWidth + bx] = coverage << 24 | 0x00ffffffu;
     }
   }
-  entry.texture = std::make_unique<TextureBuffer>(entry.pixels.get(), static_cast<std::uint16_t>(width),
-                                                  static_cast<std::uint16_t>(rows));
-  entry.texture->SetFilter(kLinearFilter, kLinearFilter);
-  entry.texture->SetAddressMode(kClampAddress, kClampAddress);
+  int page = -1, px = 0, py = 0;
+  if (!Place(blockWidth, blockRows, page, px, py)) return 0;
+  if (Platform::Texture* texture = m_pages[page].texture->GetTexture())
+    texture->UpdateRect(px, py, blockWidth, blockRows, m_scratch.data(), blockWidth);
+  entry.known = true;
+  entry.page = static_cast<std::int16_t>(page);
+  entry.x = static_cast<std::uint16_t>(px + kGutter);
+  entry.y = static_cast<std::uint16_t>(py + kGutter);
   entry.bitmapTop = slot->bitmap_top;
   entry.bitmapLeft = slot->bitmap_left;
   entry.rows = rows;
@@ -180,6 +245,7 @@ void CachedFont::Draw(const Mtx22& transform, const Vec2& position, const Char* 
   const bool kerning = FT_HAS_KERNING(m_face.get());
   FT_Pos pen = 0;
   FT_UInt previous = 0;
+  int bound = -1;
   for (std::uint32_t i = 0; i < length; ++i) {
     const FT_UInt glyph = GetGlyphIndex(CharCode(text[i]));
     if (kerning) {
@@ -187,24 +253,33 @@ void CachedFont::Draw(const Mtx22& transform, const Vec2& position, const Char* 
       previous = glyph;
     }
     GlyphEntry& entry = m_glyphs[glyph];
-    if (entry.texture == nullptr) {
+    if (entry.page < 0) {
       const FT_Pos advance = CacheGlyph(glyph);
       if (advance != 0) {
         pen += advance;
         continue;
       }
     }
-    if (entry.texture == nullptr) continue;
-    entry.texture->Bind(0);
+    if (entry.page < 0) continue;
+    const Page& page = m_pages[static_cast<std::size_t>(entry.page)];
+    if (entry.page != bound) {
+      page.texture->Bind(0);
+      bound = entry.page;
+    }
     const float x = static_cast<float>((pen >> kFixedShift) + entry.bitmapLeft);
     const float top = static_cast<float>(entry.bitmapTop);
     const float right = x + static_cast<float>(entry.width);
     const float bottom = top - static_cast<float>(entry.rows);
+    // Page sides are powers of two: these divisions are exact.
+    const float u0 = static_cast<float>(entry.x) / static_cast<float>(page.width);
+    const float v0 = static_cast<float>(entry.y) / static_cast<float>(page.height);
+    const float u1 = static_cast<float>(entry.x + entry.width) / static_cast<float>(page.width);
+    const float v1 = static_cast<float>(entry.y + entry.rows) / static_cast<float>(page.height);
     auto* v = quad.Vertices<Platform::VertexPCT>();
-    v[0] = {x, top, 0.0f, argb, 0.0f, 0.0f};
-    v[1] = {right, top, 0.0f, argb, 1.0f, 0.0f};
-    v[2] = {right, bottom, 0.0f, argb, 1.0f, 1.0f};
-    v[3] = {x, bottom, 0.0f, argb, 0.0f, 1.0f};
+    v[0] = {x, top, 0.0f, argb, u0, v0};
+    v[1] = {right, top, 0.0f, argb, u1, v0};
+    v[2] = {right, bottom, 0.0f, argb, u1, v1};
+    v[3] = {x, bottom, 0.0f, argb, u0, v1};
     quad.Commit();
     Renderer::DrawVertexBuffer(quad, Platform::PrimitiveType::kTriangleFan);
     pen += entry.advance;

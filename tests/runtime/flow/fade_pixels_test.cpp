@@ -53,6 +53,7 @@ TEST_F(FadePixelsTest, HalfwayToBlackHalvesTheScene) {
   fade.StartFade(kFrames, kFadeToBlack);
   for (int i = 0; i < kFrames / 2; ++i) fade.Update();
   fade.Draw();
+  EXPECT_EQ(Renderer::GetDevice()->Counters().drawn, 1u);
   // alpha 127 of 255 black over the clear colour
   ExpectEverywhere(200 * 128 / 255, 100 * 128 / 255, 40 * 128 / 255);
 }
@@ -61,8 +62,13 @@ TEST_F(FadePixelsTest, FinishedFadeFromBlackLeavesTheSceneAsItWas) {
   WiiTransitionFade fade;
   fade.StartFade(kFrames, kFadeFromBlack);
   for (int i = 0; i < kFrames; ++i) fade.Update();
+  const Platform::GraphicsDevice::DrawCounters before = Renderer::GetDevice()->Counters();
+  fade.Draw();
   fade.Draw();
   ExpectEverywhere(200, 100, 40);
+  // The finished fade keeps drawing its transparent quad; the device leaves it out.
+  EXPECT_EQ(Renderer::GetDevice()->Counters().skipped - before.skipped, 2u);
+  EXPECT_EQ(Renderer::GetDevice()->Counters().drawn, before.drawn);
 }
 
 TEST_F(FadePixelsTest, ColouredMenuFadeEndsInItsColour) {
