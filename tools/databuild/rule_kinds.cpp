@@ -8,13 +8,17 @@
 #include <set>
 
 #include "tools/databuild/line_reader.h"
+#include "tools/databuild/layer_source.h"
 #include "tools/databuild/text_table_source.h"
+#include "tools/databuild/tileset_source.h"
 #include "tools/writers/file_output.h"
+#include "tools/writers/layer_writer.h"
 #include "tools/writers/loctext_writer.h"
 #include "tools/writers/ogg_theora_writer.h"
 #include "tools/writers/ogg_vorbis_writer.h"
 #include "tools/writers/sound_styles.h"
 #include "tools/writers/typeset_writer.h"
+#include "tools/writers/tileset_writer.h"
 
 namespace Tools::DataBuild {
 
@@ -263,6 +267,40 @@ void Typeset(Rule& rule) {
   rule.Add(rule.Arg(0), rule.Recipe(), {}, [] { return Tools::WriteTypeset(Tools::StandardTypes()); });
 }
 
+// A rule NAME.EXT from=FILE whose readable source a parser turns into Source.
+template <typename Source>
+void FromSource(Rule& rule, std::string_view extension,
+                bool (*parse)(std::string_view, const std::string&, Source&, std::vector<std::string>&),
+                std::vector<std::uint8_t> (*write)(const Source&)) {
+  if (!rule.ExpectCount(1, 1) || !rule.OnlyOptions({"from"}) || !rule.Name(rule.Arg(0), extension)) return;
+  const std::string* from = rule.Option("from");
+  if (!from) {
+    rule.Fail("'" + rule.Kind() + "' needs from=FILE");
+    return;
+  }
+  std::filesystem::path source;
+  if (!rule.Owner().ResolveSource(rule.Line(), rule.Folder(), *from, source)) return;
+  const auto bytes = ReadWholeFile(source, kMaxSourceBytes);
+  if (!bytes) {
+    rule.Fail("cannot read '" + source.string() + "'");
+    return;
+  }
+  auto parsed = std::make_shared<Source>();
+  std::vector<std::string> errors;
+  if (!parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), source.string(), *parsed,
+             errors)) {
+    for (const auto& error : errors) rule.Owner().Error(rule.Line().where, error);
+    return;
+  }
+  rule.Add(rule.Arg(0), rule.Recipe(), {source}, [parsed, write] { return write(*parsed); });
+}
+
+// tileset NAME.tsb from=FILE: sample tiles drawn from their list.
+void Tileset(Rule& rule) { FromSource<TilesetSource>(rule, ".tsb", ParseTilesetSource, WriteTileset); }
+
+// layer NAME.lyb from=FILE: a layer file from its text map.
+void Layer(Rule& rule) { FromSource<LayerSource>(rule, ".lyb", ParseLayerSource, WriteLayerFile); }
+
 struct RuleKind {
   const char* name;
   const char* usage;
@@ -277,6 +315,8 @@ constexpr RuleKind kRuleKinds[] = {
     {"sounds", "STYLE LIST.txt [seconds=S]", Sounds},
     {"video", "NAME.ogv [size=WxH] [fps=N] [seconds=S] [audio=yes|no] [label=TEXT] [quality=0..63]", Video},
     {"typeset", "NAME.tyb", Typeset},
+    {"tileset", "NAME.tsb from=FILE", Tileset},
+    {"layer", "NAME.lyb from=FILE", Layer},
 };
 
 }  // namespace
