@@ -83,13 +83,17 @@ function(velora_add_always dir)
   add_subdirectory("${path}")
 endfunction()
 
-# velora_library(NAME SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
+# velora_library(NAME SOURCES ... [DEPS ...] [PUBLIC_DEPS ...])
+# DEPS are private: a library's users link them but do not compile with their
+# include paths or definitions, so SDL's headers reach only the sources of the
+# libraries that name it. PUBLIC_DEPS is for a dependency the library's own headers
+# include (FreeType's in the font headers). PRIVATE_DEPS is an older name for DEPS.
 # Headers are included by their path below src/ ("runtime/base/assert.h").
 function(velora_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}")
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_DEPS} ${ARG_PRIVATE_DEPS})
 endfunction()
 
 # velora_test(NAME SOURCES ... [DEPS ...] [LABELS ...])

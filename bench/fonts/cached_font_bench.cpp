@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/render/graphics_device.h"
-#include "runtime/app/app_flags.h"
+#include "runtime/base/app_flags.h"
 #include "runtime/files/file_manager.h"
 #include "runtime/fonts/cached_font.h"
 #include "runtime/fonts/data_files.h"

@@ -6,27 +6,31 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <thread>
 
 #include <pthread.h>
 
+#include "game/game_wiring.h"
+#include "platform/audio/audio_device.h"
 #include "platform/input/input_hub.h"
 #include "platform/input/sdl_input.h"
 #include "platform/paths/paths.h"
 #include "platform/registry/language_value.h"
+#include "platform/render/graphics_device.h"
 #include "platform/storage/save_file_storage.h"
 #include "platform/window/render_driver_setup.h"
 #include "platform/window/window.h"
 #include "platform/window/screenshot.h"
 #include "platform/window/window_sdl.h"
-#include "runtime/app/app_flags.h"
+#include "runtime/base/app_flags.h"
 #include "runtime/app/game_main.h"
+#include "runtime/app/game_platform.h"
 #include "runtime/app/language.h"
 #include "runtime/app/sound_key.h"
 #include "runtime/app/window_title.h"
-#include "runtime/render/renderer.h"
 #include "runtime/render/screen_size.h"
 #include "runtime/sound/sound.h"
 
@@ -38,6 +42,8 @@ constexpr auto kSelfTestSwitchPeriod = std::chrono::milliseconds(120);
 
 std::atomic<bool> s_gameThreadDone{false};
 std::atomic<int> s_gameExitCode{0};
+// Filled on the first thread before the game thread starts, read only by it.
+GamePlatform s_platform;
 // Where SIGUSR1 screenshots go (VELORA_SCREENSHOT); empty: no screenshots.
 std::string s_screenshotPath;
 
@@ -88,7 +94,7 @@ std::unique_ptr<Platform::GraphicsDevice> NoDevice(int, int, std::string& error)
 void GameThreadProc() {
   // Named so that profilers and the start-up benchmark can tell it from the driver's threads.
   pthread_setname_np(pthread_self(), "VeloraGame");
-  s_gameExitCode = RunGameMain();
+  s_gameExitCode = Game::RunGame(s_platform);
   s_gameThreadDone = true;
   Platform::WakeEventLoop();
 }
@@ -134,7 +140,6 @@ int main() {
   g_windowedOnly = windowedOnly;
   Platform::SetKeepWindowVisible(windowedOnly);
   const bool modeSwitchSelfTest = EnvIs("VELORA_SELFTEST", "modeswitch");
-  if (EnvIs("VELORA_SELFTEST", "nodevice")) Renderer::SetPlatform(&NoDevice, &Platform::GetDesktopSize);
 
   int desktopWidth = 0, desktopHeight = 0;
   Platform::GetDesktopSize(desktopWidth, desktopHeight);
@@ -153,14 +158,19 @@ int main() {
   Platform::AttachInputWindow(Platform::MainSdlWindow());
   const int inputListener = Platform::AddEventListener(&Platform::HandleInputEvent);
   Platform::SaveFileStorage saveFile;
-  GamePlatform platform{&Platform::GetInputHub(), &saveFile};
+  GamePlatform& platform = s_platform;
+  platform.createDevice = EnvIs("VELORA_SELFTEST", "nodevice") ? &NoDevice : &Platform::CreateWindowGraphicsDevice;
+  platform.desktopSize = &Platform::GetDesktopSize;
+  platform.audioOutput = &Platform::MakeSdlAudioOutput;
+  platform.input = &Platform::GetInputHub();
+  platform.saveStorage = &saveFile;
+  platform.randomSeed = static_cast<std::uint32_t>(std::time(nullptr));
   platform.readLanguageValue = &Platform::ReadLanguageValue;
   if (const char* path = std::getenv("VELORA_SCREENSHOT"); path != nullptr && *path != '\0') {
     s_screenshotPath = path;
     platform.writeScreenshot = &WriteScreenshot;
     std::signal(SIGUSR1, &OnScreenshotSignal);
   }
-  SetGamePlatform(platform);
 
   std::thread game(GameThreadProc);
   Platform::ShowMainWindow();

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "headless_device.h"
-#include "runtime/app/app_flags.h"
+#include "runtime/base/app_flags.h"
 #include "runtime/render/renderer.h"
 
 namespace TestSupport {

@@ -102,4 +102,6 @@ void AudioDevice::SilentLoop() {
   }
 }
 
+std::unique_ptr<AudioOutput> MakeSdlAudioOutput(Mixer& mixer) { return std::make_unique<AudioDevice>(mixer); }
+
 }  // namespace Platform

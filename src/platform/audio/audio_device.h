@@ -9,22 +9,24 @@
 #include <thread>
 #include <vector>
 
+#include "platform/audio/audio_output.h"
+
 namespace Platform {
 
 class Mixer;
 
-class AudioDevice {
+class AudioDevice : public AudioOutput {
  public:
   explicit AudioDevice(Mixer& mixer);
-  ~AudioDevice();
+  ~AudioDevice() override;
   AudioDevice(const AudioDevice&) = delete;
   AudioDevice& operator=(const AudioDevice&) = delete;
 
-  bool Open();  // true with a real device
-  void Close();
-  bool IsReal() const { return m_deviceId != 0; }
-  bool IsRunning() const { return m_deviceId != 0 || m_silent.joinable(); }
-  void SetPaused(bool paused);
+  bool Open() override;
+  void Close() override;
+  bool IsReal() const override { return m_deviceId != 0; }
+  bool IsRunning() const override { return m_deviceId != 0 || m_silent.joinable(); }
+  void SetPaused(bool paused) override;
 
  private:
   static void Callback(void* user, std::uint8_t* stream, int length);
@@ -41,5 +43,8 @@ class AudioDevice {
   std::atomic<bool> m_paused{false};
   std::vector<std::int16_t> m_scratch;
 };
+
+// The sound card through SDL (the program's audio output).
+std::unique_ptr<AudioOutput> MakeSdlAudioOutput(Mixer& mixer);
 
 }  // namespace Platform

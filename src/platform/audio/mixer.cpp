@@ -4,8 +4,8 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/audio/audio_device.h"
 #include "platform/audio/audio_voice.h"
+#include "platform/audio/tick_audio_output.h"
 #include "runtime/base/assert.h"
 
 namespace Platform {
@@ -105,8 +105,8 @@ Mixer::~Mixer() {
   CloseDevice();
 }
 
-bool Mixer::OpenDevice() {
-  if (!m_device) m_device = std::make_unique<AudioDevice>(*this);
+bool Mixer::OpenDevice(AudioOutputFactory factory) {
+  if (!m_device) m_device = factory != nullptr ? factory(*this) : MakeTickAudioOutput(*this);
   return m_device->Open();
 }
 
@@ -124,6 +124,10 @@ void Mixer::ReleaseDevice() {
 
 void Mixer::ReacquireDevice() {
   if (m_device) m_device->SetPaused(false);
+}
+
+void Mixer::TickOutput() {
+  if (m_device) m_device->Tick();
 }
 
 void Mixer::SetMasterVolume(float level) {

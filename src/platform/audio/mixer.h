@@ -11,10 +11,11 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/audio/audio_output.h"
+
 namespace Platform {
 
 class VorbisStream;
-class AudioDevice;
 
 // The values the sound layer tests: done is a sample that finished or never started.
 enum class SampleStatus : int { kDone = 2, kPlaying = 4, kStopped = 8 };
@@ -68,16 +69,19 @@ class Mixer {
   Mixer(const Mixer&) = delete;
   Mixer& operator=(const Mixer&) = delete;
 
-  // Starts output on the audio device. Without one the mixer plays into nothing in
+  // Starts output on the device the factory makes (null: the silent device the
+  // game tick steps). Without a sound card the SDL device plays into nothing in
   // real time (sounds still finish) and one debug line says so; answers whether a
   // real device was opened. Never retries.
-  bool OpenDevice();
+  bool OpenDevice(AudioOutputFactory factory = nullptr);
   void CloseDevice();
   bool HasDevice() const;
   bool IsOutputRunning() const;
   // Gives the device up while the game is in the background, and takes it back.
   void ReleaseDevice();
   void ReacquireDevice();
+  // Once a game tick on the game thread: an output stepped by the tick renders it.
+  void TickOutput();
 
   void SetMasterVolume(float level);
   float MasterVolume() const;
@@ -126,7 +130,7 @@ class Mixer {
   float m_master = 1.0f;
   std::unique_ptr<StreamVoice> m_stream;
   std::vector<float> m_acc;  // mix buffer, sized once
-  std::unique_ptr<AudioDevice> m_device;
+  std::unique_ptr<AudioOutput> m_device;
 };
 
 }  // namespace Platform

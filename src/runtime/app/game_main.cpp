@@ -2,16 +2,16 @@
 
 #include <atomic>
 #include <cstdint>
-#include <ctime>
 #include <vector>
 
-#include "runtime/app/app_flags.h"
+#include "runtime/base/app_flags.h"
+#include "runtime/app/game_platform.h"
 #include "runtime/app/language.h"
 #include "runtime/base/assert.h"
 #include "runtime/base/random.h"
 #include "runtime/files/file_manager.h"
 #include "runtime/flow/game_flow.h"
-#include "runtime/flow/states/game_state_factory.h"
+#include "runtime/flow/frame_hooks.h"
 #include "runtime/flow/transition_fade.h"
 #include "runtime/fonts/font_manager.h"
 #include "runtime/gamesound/game_sound.h"
@@ -23,13 +23,12 @@
 #include "runtime/sound/sound.h"
 #include "runtime/render/frame_throttle.h"
 #include "runtime/render/renderer.h"
-#include "runtime/video/velora_video_player.h"
-#include "runtime/video/video_texture_renderer.h"
 
 namespace {
 
 StepObserver s_observer = nullptr;
 GamePlatform s_platform;
+Game::StateFactory s_stateFactory = nullptr;
 
 void Step(const char* name) {
   if (s_observer != nullptr) s_observer(name);
@@ -85,21 +84,18 @@ void StopServicesBelowRenderer() {
 
 void SetStepObserver(StepObserver observer) { s_observer = observer; }
 
-void SetGamePlatform(const GamePlatform& platform) { s_platform = platform; }
-
 void RequestScreenshot() { s_screenshotRequested = true; }
 
 void InitGame() {
   Step("CreateScreenFade");
   if (g_pScreenFade == nullptr) g_pScreenFade = new WiiTransitionFade;
-  Game::InstallGameStates();
+  Game::SetStateFactory(s_stateFactory);
   Step("RequestFullScreen");
   RequestDisplayMode(false);
   Step("FlowActive");
   Game::SetFlowActive(true);
   Step("Language");
   InitLanguage(s_platform.readLanguageValue);
-  SetVideoLanguageQuery([] { return g_languageIndex; });
   Step("SavedProgress");
   if (s_platform.saveStorage != nullptr) SaveData::SetStorage(s_platform.saveStorage);
   EepromData::SetCurrentStateQuery([] { return static_cast<int>(GetCurrentStateNumber()); });
@@ -139,13 +135,17 @@ void RunMainLoop() {
     Step("ThrottleFrame");
     ThrottleFrame();
     Step("ReleaseDrawnFrames");
-    // SpAnim::ReleaseDrawnFrames() drops the hold each sprite frame drawn this frame took.
+    if (const auto release = Game::GetFrameHooks().releaseDrawnFrames; release != nullptr) release();
     Step("FontEndFrame");
     FontManager::EndFrame();
   }
 }
 
-int RunGameMain() {
+int RunGameMain(const GamePlatform& platform, Game::StateFactory factory) {
+  s_platform = platform;
+  s_stateFactory = factory;
+  Game::SetFrameHooks(platform.frameHooks);
+  if (platform.createDevice != nullptr) Renderer::SetPlatform(platform.createDevice, platform.desktopSize);
   s_framesPresented = 0;
   Step("MemoryInit");
   // The arena lives as long as the process: a second run in one process keeps it.
@@ -160,15 +160,16 @@ int RunGameMain() {
   Input::Init(*s_platform.input);
   Input::Mouse::SetScreenSizeQuery(&GetLogicalScreenWidth, &GetLogicalScreenHeight);
   Step("SoundInit");
-  Sound::Init();
+  Sound::InitParams soundParams;
+  soundParams.output = s_platform.audioOutput;
+  Sound::Init(soundParams);
   Step("FontManagerInit");
   FontManager::Init();
   Step("SeedRandom");
-  SeedRandom(static_cast<std::uint32_t>(std::time(nullptr)));
+  SeedRandom(s_platform.randomSeed);
   try {
     Step("RendererInit");
     Renderer::Init();
-    Renderer::SetDisplayModeChangeHook(&VideoTextureRenderer::OnDisplayModeChange);
   } catch (const renderer_error&) {
     // The renderer's message ends without a line break.
     DebugPrintf("\n");

@@ -2,35 +2,24 @@
 // frame loop with each step of a frame in one fixed order.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
+
+#include "runtime/flow/game_flow.h"
 
 // The game thread's answer when the drawing device cannot start; the process ends
 // with it (its low byte, 173, is what the shell sees).
 inline constexpr int kRendererFailedCode = 0xDEAD;
 
-namespace Input {
-class Backend;
-}
-class SaveStorage;
-
-// What the platform layer hands the game thread before it starts: the devices the
-// game reads input from and the file its progress is saved in.
-struct GamePlatform {
-  Input::Backend* input = nullptr;
-  SaveStorage* saveStorage = nullptr;
-  // The installer's language value (null: none, English).
-  bool (*readLanguageValue)(char* buffer, std::size_t size) = nullptr;
-  // Writes a screenshot of the logical screen (A8R8G8B8 words, row by row).
-  bool (*writeScreenshot)(const std::uint32_t* pixels, int width, int height) = nullptr;
-};
-void SetGamePlatform(const GamePlatform& platform);
+// The program's platform bundle.
+struct GamePlatform;
 
 // The next frame is read back before it is presented and handed to the platform's
 // screenshot writer. Safe from any thread and from a signal handler.
 void RequestScreenshot();
 
-int RunGameMain();
+// Runs the game thread on the platform it is handed, building states through the
+// factory (the composition root hands the program's table).
+int RunGameMain(const GamePlatform& platform, Game::StateFactory factory);
 void InitGame();
 void RunMainLoop();
 

@@ -2,9 +2,10 @@
 
 #include <list>
 
-#include "runtime/app/app_flags.h"
+#include "runtime/base/app_flags.h"
 #include "runtime/base/assert.h"
 #include "runtime/files/file_manager.h"
+#include "runtime/flow/frame_hooks.h"
 #include "runtime/flow/transition_fade.h"
 #include "runtime/gamesound/game_sound.h"
 #include "runtime/input/input.h"
@@ -28,6 +29,7 @@ std::uint8_t s_deferredPending = 0;
 std::uint8_t s_activeCopy = 0;
 std::uint32_t s_fadeUpdatesPerFrame = 1;
 Game::StateFactory s_factory = nullptr;
+Game::FrameHooks s_frameHooks;
 
 // Numbers as signed bytes, the tail is the top; the -1 entry at the bottom of a
 // reset stack reads back as 255.
@@ -181,10 +183,10 @@ void UpdateGameFlow() {
   }
 
   if (s_currentState != nullptr) {
-    // SpDrawManager::BeginFrame(): drops the last frame's queued draws.
+    if (s_frameHooks.queueBegin != nullptr) s_frameHooks.queueBegin();
     s_currentState->Update();
     ++g_stateFrameCount;
-    // SpDrawManager::EndFrame(): draws the queue in depth order.
+    if (s_frameHooks.queueEnd != nullptr) s_frameHooks.queueEnd();
   }
 
   if (g_pScreenFade != nullptr) g_pScreenFade->Draw();
@@ -205,6 +207,8 @@ void UpdateGameFlow() {
 namespace Game {
 
 void SetStateFactory(StateFactory factory) { s_factory = factory; }
+void SetFrameHooks(const FrameHooks& hooks) { s_frameHooks = hooks; }
+const FrameHooks& GetFrameHooks() { return s_frameHooks; }
 void SetFlowActive(bool active) { s_activeCopy = active ? 1 : 0; }
 State* GetCurrentState() { return s_currentState; }
 int GetFlowStackDepth() { return static_cast<int>(s_gameflowstack.size()); }

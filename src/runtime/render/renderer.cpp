@@ -1,8 +1,7 @@
 #include "runtime/render/renderer.h"
 
 #include "platform/render/graphics_device.h"
-#include "platform/window/window.h"
-#include "runtime/app/app_flags.h"
+#include "runtime/base/app_flags.h"
 #include "runtime/base/assert.h"
 #include "runtime/render/frame_throttle.h"
 #include "runtime/render/screen_size.h"
@@ -15,8 +14,9 @@ namespace {
 constexpr float kInitialFar = 40.0f;
 
 std::unique_ptr<Platform::GraphicsDevice> s_device;
-DeviceFactory s_factory = &Platform::CreateWindowGraphicsDevice;
-DesktopSizeQuery s_desktop = &Platform::GetDesktopSize;
+// Installed by the program (its platform bundle) or a test.
+DeviceFactory s_factory = nullptr;
+DesktopSizeQuery s_desktop = nullptr;
 Color s_clearColor{0, 0, 0, 0};
 float s_clearDepth = 0.0f;
 int s_logicalWidth = kNarrowScreenWidth;
@@ -56,7 +56,7 @@ void Init() {
   std::string error;
   s_device = s_factory != nullptr ? s_factory(s_logicalWidth, s_logicalHeight, error) : nullptr;
   if (!s_device) {
-    DebugPrintf("Renderer: CreateDevice unsuccessful, message: %s.", error.empty() ? "Unknown error" : error.c_str());
+    DebugPrintf("Renderer: CreateDevice unsuccessful, message: %s.", error.empty() ? (s_factory == nullptr ? "no device factory" : "Unknown error") : error.c_str());
     throw renderer_error{};
   }
 

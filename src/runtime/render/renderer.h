@@ -22,7 +22,7 @@ namespace Renderer {
 
 using PrimitiveType = Platform::PrimitiveType;
 
-// Where the device and the desktop size come from; the window's by default.
+// Where the device and the desktop size come from (the platform bundle's).
 using DeviceFactory = std::unique_ptr<Platform::GraphicsDevice> (*)(int width, int height, std::string& error);
 using DesktopSizeQuery = bool (*)(int& width, int& height);
 void SetPlatform(DeviceFactory factory, DesktopSizeQuery desktop);

@@ -62,7 +62,7 @@ void Init(const InitParams& params) {
     std::lock_guard<std::mutex> lock(s_mixerLock);
     if (s_mixer == nullptr) {
       s_mixer = new Platform::Mixer(params.maxSamples);
-      if (params.openDevice) s_mixer->OpenDevice();
+      if (params.openDevice) s_mixer->OpenDevice(params.output);
     }
     if (s_settingsPath == nullptr) s_settingsPath = new std::string;
     *s_settingsPath = path;
@@ -101,6 +101,8 @@ void Shutdown() {
 void Update() {
   ClearStartedThisFrame();
   if (s_pool != nullptr) s_pool->Update();
+  std::lock_guard<std::mutex> lock(s_mixerLock);
+  if (s_mixer != nullptr) s_mixer->TickOutput();
 }
 
 SoundPool* getPool() { return s_pool; }

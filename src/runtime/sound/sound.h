@@ -15,6 +15,8 @@ class Handle;
 struct InitParams {
   // Tests leave the device closed and render the mix themselves.
   bool openDevice = true;
+  // The device opened (null: the silent device the game tick steps).
+  Platform::AudioOutputFactory output = nullptr;
   int maxSamples = Platform::Mixer::kDefaultMaxSamples;
   // Empty: "vantorpc.ini" in the program's folder.
   std::string settingsPath;
@@ -29,7 +31,8 @@ inline constexpr std::size_t kSettingsValueSize = 50;
 void Init(const InitParams& params = {});
 // Safe to call more than once; program exit calls it again.
 void Shutdown();
-// Once a frame, after the game flow: forgets this frame's starts, then the pool's work.
+// Once a frame, after the game flow: forgets this frame's starts, then the pool's
+// work, then steps an output that the game tick drives.
 void Update();
 
 SoundPool* getPool();

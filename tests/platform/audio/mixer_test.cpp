@@ -11,6 +11,8 @@
 
 #include <ogg/ogg.h>
 
+#include "platform/audio/audio_device.h"
+#include "platform/audio/tick_audio_output.h"
 #include "tools/writers/ogg_vorbis_writer.h"
 
 namespace {
@@ -345,7 +347,7 @@ TEST(StreamVoice, RingRefusesWhatDoesNotFitAndRateIsConverted) {
 TEST(MixerDevice, DummyDriverOpensARealDevice) {
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   Mixer mixer;
-  EXPECT_TRUE(mixer.OpenDevice());
+  EXPECT_TRUE(mixer.OpenDevice(&Platform::MakeSdlAudioOutput));
   EXPECT_TRUE(mixer.HasDevice());
   mixer.ReleaseDevice();
   mixer.ReacquireDevice();
@@ -357,8 +359,8 @@ TEST(MixerDevice, WithoutADeviceItRunsSilentlyAndSaysSoOnce) {
   ::setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
   Mixer mixer;
   testing::internal::CaptureStderr();
-  EXPECT_FALSE(mixer.OpenDevice());
-  EXPECT_FALSE(mixer.OpenDevice());  // already running: no second line
+  EXPECT_FALSE(mixer.OpenDevice(&Platform::MakeSdlAudioOutput));
+  EXPECT_FALSE(mixer.OpenDevice(&Platform::MakeSdlAudioOutput));  // already running: no second line
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_EQ(said.find("Sound: no audio device"), 0u) << said;
   EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
@@ -367,6 +369,32 @@ TEST(MixerDevice, WithoutADeviceItRunsSilentlyAndSaysSoOnce) {
   mixer.CloseDevice();
   EXPECT_FALSE(mixer.IsOutputRunning());
   ::unsetenv("SDL_AUDIODRIVER");
+}
+
+}  // namespace
+
+namespace {
+
+// The null device: one tick of the game renders one tick of sound, nothing else
+// moves it, so a sound's end falls on a frame number.
+TEST(MixerDevice, TickOutputRendersOneTickOfSoundPerTick) {
+  Mixer mixer;
+  EXPECT_FALSE(mixer.OpenDevice());  // the default: no real device
+  EXPECT_TRUE(mixer.IsOutputRunning());
+  SampleHandle s = Playing(mixer, Tone(0.5f));  // 24000 frames: 30 ticks
+  for (int tick = 0; tick < 29; ++tick) mixer.TickOutput();
+  EXPECT_EQ(mixer.PlayedFrames(s), 29 * Platform::TickAudioOutput::kFramesPerTick);
+  EXPECT_EQ(mixer.Status(s), SampleStatus::kPlaying);
+  mixer.ReleaseDevice();
+  for (int tick = 0; tick < 10; ++tick) mixer.TickOutput();  // in the background: nothing plays
+  EXPECT_EQ(mixer.Status(s), SampleStatus::kPlaying);
+  mixer.ReacquireDevice();
+  mixer.TickOutput();
+  mixer.TickOutput();
+  EXPECT_EQ(mixer.Status(s), SampleStatus::kDone);
+  EXPECT_EQ(mixer.PlayedFrames(s), kRate / 2);
+  mixer.CloseDevice();
+  EXPECT_FALSE(mixer.IsOutputRunning());
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "runtime/app/app_flags.h"
+#include "runtime/base/app_flags.h"
+#include "game/game_state_factory.h"
 #include "runtime/app/game_main.h"
+#include "runtime/app/game_platform.h"
 #include "runtime/app/window_title.h"
 #include "runtime/debug/debug_screen.h"
 #include "runtime/files/file_manager.h"
@@ -51,11 +54,15 @@ class GameMainTest : public ::testing::Test {
  protected:
   InputTest::FakeBackend m_input;
   MemorySaveStorage m_save;
+  GamePlatform m_platform;
+
+  int Run() { return RunGameMain(m_platform, &Game::MakeGameState); }
 
   void SetUp() override {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     FileManager::SetDataFolder(VELORA_TEST_DATA_DIR);
-    SetGamePlatform({&m_input, &m_save});
+    m_platform.input = &m_input;
+    m_platform.saveStorage = &m_save;
     s_steps.clear();
     g_quitRequested = 0;
     g_appActive = 1;
@@ -74,8 +81,22 @@ class GameMainTest : public ::testing::Test {
 TEST_F(GameMainTest, StartsRunsFramesInOrderAndStops) {
   Renderer::SetPlatform(&TestSupport::MakeFakeDevice, &TestSupport::WideDesktop);
   s_framesLeft = 3;
-  EXPECT_EQ(RunGameMain(), 0);
+  EXPECT_EQ(Run(), 0);
   EXPECT_EQ(s_steps, Join({kStartUp, kInitGame, kFrame, kFrame, kFrame, kShutDown}));
+}
+
+// The layers above the runtime take part in each frame at three fixed points.
+TEST_F(GameMainTest, FrameHooksRunAroundTheStateUpdateAndAfterTheThrottle) {
+  Renderer::SetPlatform(&TestSupport::MakeFakeDevice, &TestSupport::WideDesktop);
+  m_platform.frameHooks.queueBegin = [] { s_steps.emplace_back("QueueBegin"); };
+  m_platform.frameHooks.queueEnd = [] { s_steps.emplace_back("QueueEnd"); };
+  m_platform.frameHooks.releaseDrawnFrames = [] { s_steps.emplace_back("Release"); };
+  s_framesLeft = 2;
+  ASSERT_EQ(Run(), 0);
+  std::vector<std::string> frame = kFrame;
+  frame.insert(std::find(frame.begin(), frame.end(), "SoundUpdate"), {"QueueBegin", "QueueEnd"});
+  frame.insert(std::find(frame.begin(), frame.end(), "FontEndFrame"), "Release");
+  EXPECT_EQ(s_steps, Join({kStartUp, kInitGame, frame, frame, kShutDown}));
 }
 
 TEST_F(GameMainTest, OpensOnTheDebugScreenAndReportsEachServiceAsItStops) {
@@ -91,7 +112,7 @@ TEST_F(GameMainTest, OpensOnTheDebugScreenAndReportsEachServiceAsItStops) {
     Record(step);
   });
   testing::internal::CaptureStderr();
-  ASSERT_EQ(RunGameMain(), 0);
+  ASSERT_EQ(Run(), 0);
   const std::string log = testing::internal::GetCapturedStderr();
   EXPECT_TRUE(debugScreenShown);
   const char* lines[] = {"Renderer: shutdown\n", "FontManager: shutdown\n", "Sound: shutdown\n",
@@ -108,7 +129,7 @@ TEST_F(GameMainTest, OpensOnTheDebugScreenAndReportsEachServiceAsItStops) {
 TEST_F(GameMainTest, FirstFrameResetsToFullScreenAndDrawsFromTheSecond) {
   Renderer::SetPlatform(&TestSupport::MakeFakeDevice, &TestSupport::WideDesktop);
   s_framesLeft = 2;
-  ASSERT_EQ(RunGameMain(), 0);
+  ASSERT_EQ(Run(), 0);
   // The reset frame switched modes; the next one found the device ready again.
   EXPECT_EQ(g_currentDisplayMode, kDisplayModeFullScreen);
   EXPECT_EQ(g_deviceReady, 1);
@@ -116,10 +137,10 @@ TEST_F(GameMainTest, FirstFrameResetsToFullScreenAndDrawsFromTheSecond) {
 
 TEST_F(GameMainTest, DeviceFailureShutsDownStartedServicesAndAnswersDead) {
   Renderer::SetPlatform(&TestSupport::MakeNoDevice, &TestSupport::WideDesktop);
-  EXPECT_EQ(RunGameMain(), 0xDEAD);
-  EXPECT_EQ(RunGameMain() & 0xFF, 173);
+  EXPECT_EQ(Run(), 0xDEAD);
+  EXPECT_EQ(Run() & 0xFF, 173);
   s_steps.clear();
-  RunGameMain();
+  Run();
   EXPECT_EQ(s_steps, Join({kStartUp, {"FontManagerShutdown", "SoundShutdown", "InputShutdown", "FileManagerShutdown"}}));
 }
 

@@ -4,7 +4,7 @@
 // has touched the globals first.
 #include <gtest/gtest.h>
 
-#include "runtime/app/app_flags.h"
+#include "runtime/base/app_flags.h"
 #include "runtime/app/language.h"
 #include "runtime/base/color.h"
 #include "runtime/base/lookup2.h"

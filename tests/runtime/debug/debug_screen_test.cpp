@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "platform/render/graphics_device.h"
-#include "runtime/app/app_flags.h"
+#include "runtime/base/app_flags.h"
 #include "runtime/debug/debug_keys.h"
 #include "runtime/debug/debug_screen.h"
 #include "runtime/files/file_manager.h"
 #include "runtime/flow/game_flow.h"
-#include "runtime/flow/states/game_state_factory.h"
+#include "game/game_state_factory.h"
 #include "runtime/fonts/font_manager.h"
 #include "runtime/input/fake_backend.h"
 #include "runtime/input/input.h"

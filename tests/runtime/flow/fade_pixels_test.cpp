@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/render/graphics_device.h"
-#include "runtime/app/app_flags.h"
+#include "runtime/base/app_flags.h"
 #include "runtime/flow/transition_fade.h"
 #include "runtime/render/renderer.h"
 #include "support/headless_renderer.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/app/app_flags.h"
+#include "runtime/base/app_flags.h"
 #include "runtime/flow/flow_fixture.h"
 #include "runtime/input/fake_backend.h"
 #include "runtime/input/input.h"

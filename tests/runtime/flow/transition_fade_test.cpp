@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "runtime/app/app_flags.h"
+#include "runtime/base/app_flags.h"
 #include "runtime/flow/transition_fade.h"
 #include "runtime/render/renderer.h"
 #include "support/fake_graphics_device.h"

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "platform/render/graphics_device.h"
-#include "runtime/app/app_flags.h"
+#include "runtime/base/app_flags.h"
 #include "support/golden_frame.h"
 #include "runtime/render/renderer.h"
 #include "runtime/render/texture_buffer.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "runtime/app/app_flags.h"
+#include "runtime/base/app_flags.h"
 #include "support/fake_graphics_device.h"
 #include "runtime/render/frame_throttle.h"
 #include "runtime/render/renderer.h"

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/audio/audio_device.h"
 #include "runtime/sound/sound.h"
 #include "sound_fixture.h"
 #include "support/temp_folder.h"
@@ -286,6 +287,7 @@ TEST(SoundLayerLifecycle, CallsFromAnotherThreadMeetAStartAndStopSafely) {
 TEST(SoundLayerLifecycle, StartsWithARealOrSilentDevice) {
   ::setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
   Sound::InitParams params;
+  params.output = &Platform::MakeSdlAudioOutput;
   params.settingsPath = "/nonexistent/vantorpc.ini";
   testing::internal::CaptureStderr();
   Sound::Init(params);

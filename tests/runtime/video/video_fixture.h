@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/app/app_flags.h"
+#include "runtime/base/app_flags.h"
 #include "runtime/files/file_manager.h"
 #include "runtime/flow/game_flow.h"
 #include "runtime/flow/transition_fade.h"

@@ -1,6 +1,6 @@
-// The table from game-state numbers to state classes. It lives apart from the flow
-// so that the state classes (which call the flow) and the flow do not depend on
-// each other; the program installs it once at start-up.
+// The table from game-state numbers to state classes. It sits in the composition
+// root, above every library that has a state class, so the runtime never links
+// the game's states; RunGameMain is handed MakeGameState.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +16,7 @@ State* MakeGameState(std::uint32_t number);
 // True for the numbers MakeGameState has a class for.
 bool CanMakeGameState(std::uint32_t number);
 
-// Makes MakeGameState the flow's factory.
+// Makes MakeGameState the flow's factory (tests that drive the flow themselves).
 void InstallGameStates();
 
 }  // namespace Game

@@ -1,4 +1,4 @@
-#include "runtime/flow/states/game_state_factory.h"
+#include "game/game_state_factory.h"
 
 #include "runtime/base/assert.h"
 #include "runtime/debug/debug_screen.h"

@@ -4,7 +4,7 @@
 
 #include "runtime/flow/flow_fixture.h"
 #include "runtime/flow/game_flow.h"
-#include "runtime/flow/states/game_state_factory.h"
+#include "game/game_state_factory.h"
 #include "support/death.h"
 
 namespace FlowTest {

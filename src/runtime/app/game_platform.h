@@ -1,0 +1,35 @@
+// Everything outside the game that the game thread is handed before it starts. The
+// program fills it with the real devices (src/main); tests and headless runs fill it
+// with their own. Members left empty mean "not on this platform".
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/audio/audio_output.h"
+#include "runtime/flow/frame_hooks.h"
+#include "runtime/render/renderer.h"
+
+namespace Input {
+class Backend;
+}
+class SaveStorage;
+
+struct GamePlatform {
+  // The drawing device and the desktop size it is laid out for (null: whatever
+  // Renderer::SetPlatform installed).
+  Renderer::DeviceFactory createDevice = nullptr;
+  Renderer::DesktopSizeQuery desktopSize = nullptr;
+  // Where the mix goes (null: the silent device stepped by the game tick).
+  Platform::AudioOutputFactory audioOutput = nullptr;
+  Input::Backend* input = nullptr;
+  SaveStorage* saveStorage = nullptr;
+  // The generator's seed (the program passes the clock's time).
+  std::uint32_t randomSeed = 0;
+  // The installer's language value (null: none, English).
+  bool (*readLanguageValue)(char* buffer, std::size_t size) = nullptr;
+  // Writes a screenshot of the logical screen (A8R8G8B8 words, row by row).
+  bool (*writeScreenshot)(const std::uint32_t* pixels, int width, int height) = nullptr;
+  // What the layers above the runtime do at fixed points of each frame.
+  Game::FrameHooks frameHooks;
+};
