@@ -29,6 +29,9 @@ struct Vec2Fx {
   static constexpr void Negated(const Vec2Fx& v, Vec2Fx& out) { out = Vec2Fx(); out -= v; }
   static constexpr void Scale(const Vec2Fx& v, Fixed s, Vec2Fx& out) { out = Vec2Fx(FxMul(v.x, s), FxMul(v.y, s)); }
   static Vec2Fx Rotate(const Vec2Fx& v, Angle angle);
+  // v over its length, in float from the pixel values, rounded half away from zero;
+  // the zero vector stays zero.
+  static void Normalized(const Vec2Fx& v, Vec2Fx& out);
 
   constexpr Vec2 ToVec2() const {
     return Vec2(static_cast<float>(x / 4096.0), static_cast<float>(y / 4096.0));
