@@ -9,7 +9,7 @@
 
 #include "engine/sprite/sp_anim_frame.h"
 #include "engine/sprite/sp_draw_manager.h"
-#include "runtime/app/app_flags.h"
+#include "runtime/base/app_flags.h"
 #include "runtime/files/files_fixture.h"
 #include "runtime/render/renderer.h"
 #include "support/fake_graphics_device.h"
