@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "tools/databuild/line_reader.h"
 #include "tools/databuild/layer_source.h"
 #include "tools/databuild/text_table_source.h"
 #include "tools/databuild/tileset_source.h"
+#include "tools/writers/anim_bank_writer.h"
 #include "tools/writers/file_output.h"
 #include "tools/writers/layer_writer.h"
 #include "tools/writers/loctext_writer.h"
@@ -301,6 +303,94 @@ void Tileset(Rule& rule) { FromSource<TilesetSource>(rule, ".tsb", ParseTilesetS
 // layer NAME.lyb from=FILE: a layer file from its text map.
 void Layer(Rule& rule) { FromSource<LayerSource>(rule, ".lyb", ParseLayerSource, WriteLayerFile); }
 
+constexpr int kMaxFigureSide = 512;
+constexpr int kMaxBankFrames = 256;
+
+// L,T,R,B in world pixels from the frame origin, y down.
+bool ParseBankRect(Rule& rule, const std::string& key, std::optional<Tools::BankRect>& out) {
+  const std::string* text = rule.Option(key);
+  if (!text) return true;
+  int values[4];
+  std::string_view rest = *text;
+  for (int i = 0; i < 4; ++i) {
+    const std::size_t comma = i < 3 ? rest.find(',') : rest.size();
+    if (comma == std::string_view::npos) return rule.Fail(key + "=" + *text + " is not LEFT,TOP,RIGHT,BOTTOM");
+    if (!rule.ParseInt(key, rest.substr(0, comma), -kMaxFigureSide, kMaxFigureSide, values[i])) return false;
+    rest = comma < rest.size() ? rest.substr(comma + 1) : std::string_view();
+  }
+  if (values[0] > values[2] || values[1] > values[3]) {
+    return rule.Fail(key + "=" + *text + ": left must not pass right, nor top bottom");
+  }
+  out = Tools::BankRect{values[0], values[1], values[2], values[3]};
+  return true;
+}
+
+// bank NAME.anb [figure=person|coin|ball|block] [colour=RRGGBB] [size=WxH] [frames=N]
+//   [origin=feet|centre] [body=L,T,R,B] [attack=L,T,R,B] [attack_frames=A-B] [hurt=L,T,R,B]
+void Bank(Rule& rule) {
+  if (!rule.ExpectCount(1, 1) ||
+      !rule.OnlyOptions({"figure", "colour", "size", "frames", "origin", "body", "attack", "attack_frames", "hurt"}) ||
+      !rule.Name(rule.Arg(0), ".anb")) {
+    return;
+  }
+  Tools::FigureBank spec;
+  spec.name = rule.Arg(0);
+  if (const std::string* figure = rule.Option("figure")) {
+    const auto parsed = Tools::ParseFigure(*figure);
+    if (!parsed) {
+      rule.Fail("figure=" + *figure + " is none of person, coin, ball, block");
+      return;
+    }
+    spec.figure = *parsed;
+  }
+  if (const std::string* colour = rule.Option("colour")) {
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(colour->data(), colour->data() + colour->size(), value, 16);
+    if (colour->size() != 6 || error != std::errc() || end != colour->data() + colour->size()) {
+      rule.Fail("colour=" + *colour + " is not six hex digits RRGGBB");
+      return;
+    }
+    spec.colour = value;
+  }
+  if (const std::string* size = rule.Option("size")) {
+    const std::size_t x = size->find('x');
+    if (x == std::string::npos) {
+      rule.Fail("size=" + *size + " is not WIDTHxHEIGHT");
+      return;
+    }
+    if (!rule.ParseInt("width", std::string_view(*size).substr(0, x), 1, kMaxFigureSide, spec.width) ||
+        !rule.ParseInt("height", std::string_view(*size).substr(x + 1), 1, kMaxFigureSide, spec.height)) {
+      return;
+    }
+  }
+  if (!rule.IntOption("frames", 1, kMaxBankFrames, spec.frames)) return;
+  if (const std::string* origin = rule.Option("origin")) {
+    if (*origin != "feet" && *origin != "centre") {
+      rule.Fail("origin=" + *origin + " is neither feet nor centre");
+      return;
+    }
+    spec.originAtFeet = *origin == "feet";
+  }
+  if (!ParseBankRect(rule, "body", spec.shapes[0]) || !ParseBankRect(rule, "attack", spec.shapes[1]) ||
+      !ParseBankRect(rule, "hurt", spec.shapes[2])) {
+    return;
+  }
+  if (const std::string* frames = rule.Option("attack_frames")) {
+    const std::size_t dash = frames->find('-');
+    if (dash == std::string::npos) {
+      rule.Fail("attack_frames=" + *frames + " is not FIRST-LAST");
+      return;
+    }
+    if (!rule.ParseInt("attack_frames", std::string_view(*frames).substr(0, dash), 0, spec.frames - 1,
+                       spec.attackFirst) ||
+        !rule.ParseInt("attack_frames", std::string_view(*frames).substr(dash + 1), spec.attackFirst,
+                       spec.frames - 1, spec.attackLast)) {
+      return;
+    }
+  }
+  rule.Add(rule.Arg(0), rule.Recipe(), {}, [spec] { return Tools::WriteAnimBank(Tools::DrawFigureBank(spec)); });
+}
+
 struct RuleKind {
   const char* name;
   const char* usage;
@@ -317,6 +407,10 @@ constexpr RuleKind kRuleKinds[] = {
     {"typeset", "NAME.tyb", Typeset},
     {"tileset", "NAME.tsb from=FILE", Tileset},
     {"layer", "NAME.lyb from=FILE", Layer},
+    {"bank",
+     "NAME.anb [figure=person|coin|ball|block] [colour=RRGGBB] [size=WxH] [frames=N] [origin=feet|centre] "
+     "[body=L,T,R,B] [attack=L,T,R,B] [attack_frames=A-B] [hurt=L,T,R,B]",
+     Bank},
 };
 
 }  // namespace
