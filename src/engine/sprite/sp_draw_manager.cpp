@@ -169,6 +169,25 @@ void SpDrawManager::Draw() {
   }
 }
 
+void SpDrawManager::RemoveTileMap(const SpTileMap* map) {
+  for (SpDrawItem* item = m_pHead; item != nullptr;) {
+    SpDrawItem* next = item->next;
+    if (item->drawType == kDrawTileMap && item->tileMap == map) {
+      if (item->prev) item->prev->next = item->next;
+      else m_pHead = item->next;
+      if (item->next) item->next->prev = item->prev;
+      else m_pTail = item->prev;
+      item->next = item->prev = nullptr;
+      item->tileMap = nullptr;
+    }
+    item = next;
+  }
+}
+
+void SpDrawManager::RemoveTileMapIfQueued(const SpTileMap* map) {
+  if (s_singleton != nullptr) s_singleton->RemoveTileMap(map);
+}
+
 void SpDrawManager::Clear() {
   for (int i = 0; i < m_drawItemsCount; ++i) {
     SpDrawItem& item = m_items[i];

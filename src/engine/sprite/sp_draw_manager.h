@@ -68,6 +68,12 @@ class SpDrawManager {
   void AddTextUtf32(CachedFont* font, const Mtx22& transform, const Vec2& position, const std::uint32_t* text,
                     std::uint32_t length, std::uint32_t colour);
 
+  // Takes every queued item of a map out of the list, so a map deleted while
+  // queued is never placed; its slots stay used until the next frame.
+  void RemoveTileMap(const SpTileMap* map);
+  // The same on the queue when it exists.
+  static void RemoveTileMapIfQueued(const SpTileMap* map);
+
   // Drops the items' references; the store stays.
   void Clear();
 

@@ -166,6 +166,26 @@ TEST_F(SpDrawManagerTest, TileMapsGoThroughTheInstalledDrawInDepthOrder) {
   SpDrawManager::SetTileMapDraw(nullptr);
 }
 
+TEST_F(SpDrawManagerTest, RemovedTileMapIsNeverPlaced) {
+  SpDrawManager::SetTileMapDraw([](SpTileMap& map, const Mtx22&, const Vec2&, std::uint32_t, float, std::uint32_t,
+                                   std::uint32_t) { TileMapDraws().push_back({&map, 0}); });
+  TileMapDraws().clear();
+  auto* gone = reinterpret_cast<SpTileMap*>(0x1000);
+  auto* kept = reinterpret_cast<SpTileMap*>(0x2000);
+  m_queue->BeginFrame();
+  m_queue->AddTileMap(gone, kIdentity, Vec2(0, 0), 0, -5.0f, 0, 255, 0);
+  AddFrame(-4.0f, 4.0f);
+  m_queue->AddTileMap(kept, kIdentity, Vec2(0, 0), 0, -3.0f, 0, 255, 0);
+  m_queue->AddTileMap(gone, kIdentity, Vec2(0, 0), 0, -1.0f, 0, 255, 0);
+  SpDrawManager::RemoveTileMapIfQueued(gone);
+  m_queue->EndFrame();
+  EXPECT_EQ(TileMapDraws(), (SpTileMapDrawLog{{kept, 0}}));
+  EXPECT_EQ(DrawnTags(), std::vector<float>{4.0f});
+  SpDrawManager::SetTileMapDraw(nullptr);
+  m_queue.reset();
+  SpDrawManager::RemoveTileMapIfQueued(kept);  // no queue: nothing to do
+}
+
 using SpDrawManagerDeathTest = SpDrawManagerTest;
 
 std::string Short(const char* condition, int line) {
