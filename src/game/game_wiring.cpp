@@ -1,5 +1,7 @@
 #include "game/game_wiring.h"
 
+#include "engine/sprite/sp_anim_frame.h"
+#include "engine/sprite/sp_draw_manager.h"
 #include "game/game_state_factory.h"
 #include "runtime/app/game_main.h"
 #include "runtime/app/language.h"
@@ -9,10 +11,21 @@
 
 namespace Game {
 
+namespace {
+
+// The one queue, made the first time a state is about to update and kept for the
+// life of the process.
+SpDrawManager& DrawQueue() {
+  static SpDrawManager* s_queue = new SpDrawManager;
+  return *s_queue;
+}
+
+}  // namespace
+
 void WireGame(GamePlatform& platform) {
-  // The engine's per-frame steps join here, e.g.
-  //   platform.frameHooks.queueBegin = &SpDrawManager::BeginFrame;
-  (void)platform;
+  platform.frameHooks.queueBegin = [] { DrawQueue().BeginFrame(); };
+  platform.frameHooks.queueEnd = [] { DrawQueue().EndFrame(); };
+  platform.frameHooks.releaseDrawnFrames = &SpAnim::ReleaseDrawnFrames;
   SetVideoLanguageQuery([] { return g_languageIndex; });
   // The video gives its texture up before every device reset.
   Renderer::SetDisplayModeChangeHook(&VideoTextureRenderer::OnDisplayModeChange);
