@@ -10,6 +10,11 @@
 #                                             then 0 on SIGTERM with each service's shut-down line in order
 #   run_program.sh <Velora9> german           the language value 1031: the German voice block (727)
 #   run_program.sh <Velora9> nodata           the program alone without data/resources/: a clear message
+#   run_program.sh <Velora9> savefiles 1 <save_fixture>
+#                                             one start per kind of save file (valid, longer, shorter,
+#                                             wrong checksum, FIFO, folder, stale temporaries, unreadable
+#                                             when not root): the start-up line, then "Clear Save Data"
+#                                             chosen with xdotool, and what became of the file
 set -u
 program=$1
 mode=$2
@@ -18,6 +23,10 @@ checker=${4:-}
 golden=${5:-}
 if ! command -v xvfb-run >/dev/null 2>&1; then
   echo "xvfb-run not installed"
+  exit 77
+fi
+if [ "$mode" = savefiles ] && ! command -v xdotool >/dev/null 2>&1; then
+  echo "xdotool not installed"
   exit 77
 fi
 root=$(mktemp -d)
@@ -126,6 +135,93 @@ case $mode in
     if [ $rc -eq 0 ] || [ $rc -ge 128 ]; then echo "exit code $rc: expected a plain failure, not success or a signal"; exit 1; fi
     grep -q -F "data folder is missing: $root/alone/data/resources" "$log" || { echo "the message does not name the missing folder"; exit 1; }
     echo "stopped with a clear message" ;;
+  savefiles)
+    fixture=$checker
+    dir=$XDG_DATA_HOME/VeloraQ4
+    save=$dir/savedata.dat
+    kept=$save.damaged
+    # The debug screen opens on its first group, whose first entry is "Clear Save
+    # Data": Space opens the group, the next Space chooses it. Keys go one at a time
+    # until the program shows it acted (a key may land while a frame is held up, and
+    # one more Space after the choice only opens the group again); bounded.
+    clear_save_data() {
+      wid=$(xdotool search --sync --onlyvisible --pid "$pid" | head -n 1)
+      xdotool windowfocus --sync "$wid"
+      n=0
+      until done_yet; do
+        n=$((n + 1))
+        if [ $n -gt 50 ]; then echo "$kind: the program never acted on the keys"; cat "$log"; return 1; fi
+        xdotool key space
+        sleep 0.3
+      done
+    }
+    done_yet() {
+      case $kind in
+        valid|stale) ! cmp -s "$save" "$root/before" ;;
+        longer|shorter|checksum) grep -q -F -- "kept as $kept" "$log" ;;
+        *) grep -q -F -- "progress not saved: $save cannot be read" "$log" ;;
+      esac
+    }
+    # Bounded wait for what the program says.
+    wait_line() {
+      n=0
+      until grep -q -F -- "$1" "$log"; do
+        n=$((n + 1))
+        if [ $n -gt 150 ]; then echo "$kind: never printed: $1"; cat "$log"; return 1; fi
+        sleep 0.1
+      done
+    }
+    entries() { ls -A "$dir" | tr "\n" " "; }
+    fail() { echo "$kind: $1"; cat "$log"; kill -KILL $pid 2>/dev/null; exit 1; }
+    kinds="valid longer shorter checksum fifo folder stale"
+    [ "$(id -u)" -ne 0 ] && kinds="$kinds unreadable"
+    for kind in $kinds; do
+      rm -rf "$dir" "$root/before"
+      mkdir -p "$dir"
+      line=""
+      case $kind in
+        valid|longer|shorter|checksum) "$fixture" "$save" $kind || exit 1 ;;
+        fifo) mkfifo "$save"; line="$save cannot be read (a FIFO, not a regular file)" ;;
+        folder) mkdir "$save"; line="$save cannot be read (a folder, not a regular file)" ;;
+        unreadable) "$fixture" "$save" valid; line="$save cannot be read (Permission denied)" ;;
+        stale)
+          "$fixture" "$save" valid
+          echo cut >"$save.Ab12Cd"; touch -d "2 hours ago" "$save.Ab12Cd"
+          echo writing >"$save.Fresh1"
+          line="removed 1 unfinished save file(s) of an earlier run in $dir" ;;
+      esac
+      [ $kind = longer ] && line="$save is longer than 480 bytes; its first 480 bytes are read"
+      [ $kind = shorter ] && line="$save is shorter than 480 bytes (479)"
+      [ -f "$save" ] && cp "$save" "$root/before"
+      [ $kind = unreadable ] && chmod 000 "$save"
+      # Emptied here: the program opens it only once it has started.
+      : >"$log"
+      "$program" 2>>"$log" & pid=$!
+      # A FIFO or a folder where the save should be must not hold up the first frame.
+      wait_line "Renderer: first frame presented" || fail "no first frame"
+      if [ -n "$line" ]; then
+        [ "$(grep -c -F -- "$line" "$log")" -eq 1 ] || fail "expected once: $line"
+      elif grep -q "^SaveData:" "$log"; then
+        fail "said something about a good save"
+      fi
+      clear_save_data || fail "nothing happened"
+      stop $pid; rc=$?
+      [ $rc -eq 0 ] || fail "exit code $rc"
+      case $kind in
+        valid) [ "$(entries)" = "savedata.dat " ] || fail "left $(entries)" ;;
+        stale) [ "$(entries)" = "savedata.dat savedata.dat.Fresh1 " ] || fail "left $(entries)" ;;
+        longer|shorter|checksum)
+          cmp -s "$kept" "$root/before" || fail "the kept copy is not the old file"
+          [ "$(wc -c <"$save")" -eq 480 ] || fail "the new save is not 480 bytes"
+          [ "$(entries)" = "savedata.dat savedata.dat.damaged " ] || fail "left $(entries)" ;;
+        fifo) [ -p "$save" ] && [ "$(entries)" = "savedata.dat " ] || fail "the FIFO was touched: $(entries)" ;;
+        folder) [ -d "$save" ] && [ "$(entries)" = "savedata.dat " ] || fail "the folder was touched: $(entries)" ;;
+        unreadable)
+          chmod 600 "$save"
+          cmp -s "$save" "$root/before" && [ "$(entries)" = "savedata.dat " ] || fail "the unreadable save was touched" ;;
+      esac
+      echo "$kind: as expected"
+    done ;;
   *) echo "unknown mode $mode"; exit 2 ;;
 esac
 ' sh "$program" "$mode" "$runs" "$checker" "$golden" "$root"

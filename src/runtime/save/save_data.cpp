@@ -21,6 +21,7 @@ bool s_writeEnabled = true;
 int s_readCode = SaveData::kReadDamaged;
 // The file at start-up could not be read: it is never written, kept or removed.
 bool s_unreadable = false;
+bool s_refusalTold = false;
 // The file on disk is one the game could not use: keep it before replacing it.
 bool s_keepBeforeReplace = false;
 // The file (or the buffer written) is exactly one block.
@@ -33,6 +34,13 @@ constexpr std::uint32_t ComputeMachineId() { return 0; }
 SaveStorage& Storage() {
   Assert(s_storage != nullptr, "save file storage not set");
   return *s_storage;
+}
+
+// The first progress that is not saved because of it says so, once.
+void TellRefusal() {
+  if (s_refusalTold) return;
+  s_refusalTold = true;
+  DebugPrintf("SaveData: progress not saved: %s cannot be read\n", Storage().Describe().c_str());
 }
 
 // Once per start, before the first write or removal of a file the game could not use.
@@ -58,6 +66,7 @@ void SaveData::Init(std::size_t imageSize) {
   // A new start: a block from an earlier one is lifted and decided again.
   if (s_unreadable) s_writeEnabled = true;
   s_unreadable = false;
+  s_refusalTold = false;
   s_keepBeforeReplace = false;
   Storage().RemoveStaleTemporaries();
   CheckFileExists();
@@ -115,7 +124,10 @@ int SaveData::Read() {
 
 int SaveData::Write() {
   // The player's real save may be behind that file: it stays as it is.
-  if (s_unreadable) return 0;
+  if (s_unreadable) {
+    TellRefusal();
+    return 0;
+  }
   SaveStorage& storage = Storage();
   if (s_keepBeforeReplace) KeepFile(storage);
   const SaveStorage::WriteResult result = storage.WriteAll(s_buffer.data(), s_buffer.size());
@@ -164,7 +176,11 @@ void SaveData::Reset() {
 }
 
 bool SaveData::Flush() {
-  if (s_writeEnabled) Write();
+  if (s_writeEnabled) {
+    Write();
+  } else if (s_unreadable) {
+    TellRefusal();
+  }
   return true;
 }
 

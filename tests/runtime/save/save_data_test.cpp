@@ -304,12 +304,15 @@ TEST_F(SaveDataTest, AnUnreadableFileIsNamedOnceAndNeverWritten) {
 
   SaveData::SetWriteEnabled(true);
   EXPECT_FALSE(SaveData::IsWriteEnabled());
+  ::testing::internal::CaptureStderr();
   EepromData::SetProgress(4);
   EepromData::Commit();
   EepromData::ClearAll();
   { SaveData created; }
   SaveData::Write();
   SaveData::Delete();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "SaveData: progress not saved: savedata.dat (memory) cannot be read\n");
   EXPECT_EQ(m_storage.m_writeCount, 0);
   EXPECT_EQ(m_storage.m_file, ValidFile());
   EXPECT_FALSE(m_storage.m_kept.has_value());
