@@ -74,6 +74,7 @@ bool WriteScreenshot(const std::uint32_t* pixels, int width, int height) {
 }
 
 void OnScreenshotSignal(int) { RequestScreenshot(); }
+void OnFrameCountSignal(int) { RequestFrameCountReport(); }
 
 // Every file the game reads lives below data/resources/ next to the program.
 bool DataFolderPresent() {
@@ -171,6 +172,7 @@ int main() {
     platform.writeScreenshot = &WriteScreenshot;
     std::signal(SIGUSR1, &OnScreenshotSignal);
   }
+  std::signal(SIGUSR2, &OnFrameCountSignal);
 
   std::thread game(GameThreadProc);
   Platform::ShowMainWindow();

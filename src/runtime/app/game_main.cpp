@@ -44,6 +44,7 @@ constexpr std::uint32_t kFirstGameState = 0;
 
 std::uint32_t s_framesPresented = 0;
 std::atomic<bool> s_screenshotRequested{false};
+std::atomic<bool> s_frameCountRequested{false};
 
 // The logical screen, read back through the device before it is presented.
 void TakeScreenshot() {
@@ -85,6 +86,8 @@ void StopServicesBelowRenderer() {
 void SetStepObserver(StepObserver observer) { s_observer = observer; }
 
 void RequestScreenshot() { s_screenshotRequested = true; }
+
+void RequestFrameCountReport() { s_frameCountRequested = true; }
 
 void InitGame() {
   Step("CreateScreenFade");
@@ -134,6 +137,9 @@ void RunMainLoop() {
     }
     Step("ThrottleFrame");
     ThrottleFrame();
+    if (s_frameCountRequested.exchange(false))
+      DebugPrintf("Main loop: frame %u, throttle ended at %lld ns\n", static_cast<unsigned>(s_framesPresented),
+                  static_cast<long long>(GetFrameThrottle().LastEndNanos()));
     Step("ReleaseDrawnFrames");
     if (const auto release = Game::GetFrameHooks().releaseDrawnFrames; release != nullptr) release();
     Step("FontEndFrame");

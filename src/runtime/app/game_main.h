@@ -17,6 +17,11 @@ struct GamePlatform;
 // screenshot writer. Safe from any thread and from a signal handler.
 void RequestScreenshot();
 
+// After the next frame's throttle the game thread prints how many frames it has
+// presented and when that throttle ended (benchmarks count real frames so). Safe
+// from any thread and from a signal handler.
+void RequestFrameCountReport();
+
 // Runs the game thread on the platform it is handed, building states through the
 // factory (the composition root hands the program's table).
 int RunGameMain(const GamePlatform& platform, Game::StateFactory factory);

@@ -31,6 +31,8 @@ class FrameThrottle {
   // Wake-ups are expected at most this late; a later one is not learnt.
   static constexpr std::int64_t kMaxLatenessNanos = 500'000;
 
+  // When the last Wait ended, on the throttle's clock.
+  std::int64_t LastEndNanos() const { return m_lastFrame; }
   // How late the sleeps have been waking, as learnt so far.
   std::int64_t ExpectedLatenessNanos() const { return m_lateness; }
 
