@@ -13,6 +13,13 @@ std::string Lower(std::string text) {
   return text;
 }
 
+// Outside text goes into one debug line: control bytes become '?'.
+std::string Printable(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return text;
+}
+
 const char* Describe(RenderDriver driver) {
   return driver == RenderDriver::kOpenGL ? "OpenGL" : "the software renderer";
 }
@@ -24,7 +31,7 @@ RenderDriverChoice ByMachine(const std::string& glRenderer) {
     choice.debugLine = "no GL renderer answers";
   } else {
     choice.driver = IsSoftwareRasterizer(glRenderer) ? RenderDriver::kSoftware : RenderDriver::kOpenGL;
-    choice.debugLine = "the GL renderer is " + glRenderer;
+    choice.debugLine = "the GL renderer is " + Printable(glRenderer);
   }
   return choice;
 }
@@ -63,7 +70,7 @@ RenderDriverChoice ChooseRenderDriver(const char* setting, const std::function<s
   choice = ByMachine(probeGlRenderer ? probeGlRenderer() : std::string());
   std::string line = std::string("Renderer: drawing with ") + Describe(choice.driver) + "; " + choice.debugLine;
   if (request == DriverRequest::kRefused)
-    line = std::string("Renderer: ") + kRenderDriverSetting + "=" + setting + " is not a driver we draw with; " +
+    line = std::string("Renderer: ") + kRenderDriverSetting + "=" + Printable(setting) + " is not a driver we draw with; " +
            line.substr(std::strlen("Renderer: "));
   choice.debugLine = line;
   return choice;

@@ -55,7 +55,9 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"Opengles2RefusedOnLlvmpipe", "opengles2", kLlvmpipe, RenderDriver::kSoftware, true,
                    "VELORA_RENDER_DRIVER=opengles2 is not"},
         ChoiceCase{"Opengles2RefusedOnGpu", "opengles2", kIntel, RenderDriver::kOpenGL, true, "opengles2"},
-        ChoiceCase{"UnknownNameRefused", "vulkan", kIntel, RenderDriver::kOpenGL, true, "vulkan is not"}),
+        ChoiceCase{"UnknownNameRefused", "vulkan", kIntel, RenderDriver::kOpenGL, true, "vulkan is not"},
+        ChoiceCase{"LineBreaksInOutsideTextStayOnOneLine", "x\ny", "llvmpipe\n", RenderDriver::kSoftware, true,
+                   "x?y is not"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DriverChoice, NamesAreSdlDrivers) {
