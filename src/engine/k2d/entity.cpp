@@ -1,9 +1,11 @@
 #include "engine/k2d/entity.h"
 
+#include "engine/collision/rotated_box_overlap.h"
+
 #include "engine/k2d/entity_list.h"
 #include "engine/k2d/env.h"
 #include "engine/k2d/spawn_point.h"
-#include "engine/collision/rotated_box_overlap.h"
+#include "runtime/base/assert.h"
 
 namespace K2d {
 
@@ -48,7 +50,10 @@ void Entity::DrawSub(const Vec2Fx& cameraPosition) {
   if (engine == kDrawEngineSub || engine == kDrawEngineBoth) Draw(cameraPosition);
 }
 
-void Entity::Kill() { m_pEnv->KillEntity(this); }
+void Entity::Kill() {
+  Assert(m_pEnv);
+  m_pEnv->KillEntity(this);
+}
 
 void Entity::OnKilled() {
   if (m_pSpawnPoint) m_pSpawnPoint->OnEntityKilled();
