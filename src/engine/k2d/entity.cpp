@@ -1,7 +1,6 @@
 #include "engine/k2d/entity.h"
 
 #include "engine/collision/rotated_box_overlap.h"
-
 #include "engine/k2d/entity_list.h"
 #include "engine/k2d/env.h"
 #include "engine/k2d/spawn_point.h"
