@@ -18,7 +18,7 @@
 #include "engine/k2d/env.h"
 #include "engine/sprite/sp_anim_frame.h"
 #include "engine/sprite/sp_draw_manager.h"
-#include "runtime/app/app_flags.h"
+#include "runtime/base/app_flags.h"
 #include "runtime/files/file_manager.h"
 #include "runtime/render/renderer.h"
 #include "tests/support/fake_graphics_device.h"
