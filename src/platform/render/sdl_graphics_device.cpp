@@ -161,9 +161,12 @@ class SdlGraphicsDevice final : public GraphicsDevice {
         if (!m_renderer)
           DebugPrintf("Renderer: OpenGL does not start (%s); drawing with the software renderer\n", SDL_GetError());
       }
-      if (!m_renderer)
+      if (!m_renderer) {
+        // Straight into the window's pixels, never through a GL texture of SDL's own.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         m_renderer.reset(SDL_CreateRenderer(window, DriverIndex(RenderDriverName(RenderDriver::kSoftware)),
                                             SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
+      }
     }
     if (!m_renderer) return Fail(error);
     SDL_RendererInfo info;
