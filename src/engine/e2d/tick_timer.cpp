@@ -2,20 +2,28 @@
 
 #include <chrono>
 
+#include "runtime/base/clock.h"
+
 namespace {
 
-std::uint32_t SystemMilliseconds() {
-  const auto now = std::chrono::steady_clock::now().time_since_epoch();
-  return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
-}
+class SteadyClock : public MonotonicClock {
+ public:
+  std::int64_t NowNanos() override {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  }
+};
 
-TickTimer::Clock s_clock = SystemMilliseconds;
+SteadyClock s_steady;
+MonotonicClock* s_clock = &s_steady;
+
+constexpr std::int64_t kNanosPerMilli = 1'000'000;
 
 }  // namespace
 
-void TickTimer::SetClock(Clock clock) { s_clock = clock ? clock : SystemMilliseconds; }
+void TickTimer::SetClock(MonotonicClock* clock) { s_clock = clock ? clock : &s_steady; }
 
-std::uint32_t TickTimer::Now() { return s_clock(); }
+std::uint32_t TickTimer::Now() { return static_cast<std::uint32_t>(s_clock->NowNanos() / kNanosPerMilli); }
 
 void TickTimer::Start() {
   m_start = Now();

@@ -2,23 +2,30 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/base/clock.h"
+
 #include "engine/e2d/entity.h"
 
 namespace {
 
-std::uint32_t s_now = 0;
-std::uint32_t FakeNow() { return s_now; }
+std::uint32_t s_now = 0;  // milliseconds
 
-class FakeClock : public testing::Test {
+class FakeClock : public MonotonicClock {
+ public:
+  std::int64_t NowNanos() override { return std::int64_t{s_now} * 1'000'000; }
+};
+FakeClock s_fakeClock;
+
+class TimerOnFakeClock : public testing::Test {
  protected:
   void SetUp() override {
     s_now = 1000;
-    TickTimer::SetClock(FakeNow);
+    TickTimer::SetClock(&s_fakeClock);
   }
   void TearDown() override { TickTimer::SetClock(nullptr); }
 };
 
-TEST_F(FakeClock, NeverStartedReadsZeroAndNotElapsed) {
+TEST_F(TimerOnFakeClock, NeverStartedReadsZeroAndNotElapsed) {
   TickTimer timer;
   s_now += 5000;
   timer.Update();
@@ -26,7 +33,7 @@ TEST_F(FakeClock, NeverStartedReadsZeroAndNotElapsed) {
   EXPECT_FALSE(timer.HasElapsed(0.0f, TickTimer::kSeconds));
 }
 
-TEST_F(FakeClock, TimeCountsOnlyThroughUpdate) {
+TEST_F(TimerOnFakeClock, TimeCountsOnlyThroughUpdate) {
   TickTimer timer;
   timer.Start();
   s_now += 1500;
@@ -41,7 +48,7 @@ TEST_F(FakeClock, TimeCountsOnlyThroughUpdate) {
   EXPECT_FALSE(timer.HasElapsed(1.6f, TickTimer::kSecondsToo));
 }
 
-TEST_F(FakeClock, StartResetsAndAWrappingTickCountStillCountsForward) {
+TEST_F(TimerOnFakeClock, StartResetsAndAWrappingTickCountStillCountsForward) {
   TickTimer timer;
   timer.Start();
   s_now += 300;
