@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"IncludeMissing", "include none.txt", "$DIR/none.txt: cannot read the file"},
         BadLine{"ListLine", "sounds effect list.txt", "test.txt:2: $DIR/list.txt:2: expected one file name"},
         BadLine{"Duplicate", "sound effect a.ogg\nsound voice a.ogg", "test.txt:3: 'a.ogg' is already made by test.txt:2"},
-        BadLine{"BankFigure", "bank a.anb figure=dragon", "test.txt:2: figure=dragon is none of person, coin, ball, block"},
+        BadLine{"BankFigure", "bank a.anb figure=dragon", "test.txt:2: figure=dragon is none of person, coin, ball, block, spark, star"},
         BadLine{"BankColour", "bank a.anb colour=red", "test.txt:2: colour=red is not six hex digits RRGGBB"},
         BadLine{"BankSize", "bank a.anb size=0x10", "test.txt:2: width '0' is not a whole number from 1 to 512"},
         BadLine{"BankBox", "bank a.anb body=1,2,3", "test.txt:2: body=1,2,3 is not LEFT,TOP,RIGHT,BOTTOM"},

@@ -325,7 +325,7 @@ bool ParseBankRect(Rule& rule, const std::string& key, std::optional<Tools::Bank
   return true;
 }
 
-// bank NAME.anb [figure=person|coin|ball|block] [colour=RRGGBB] [size=WxH] [frames=N]
+// bank NAME.anb [figure=person|coin|ball|block|spark|star] [colour=RRGGBB] [size=WxH] [frames=N]
 //   [origin=feet|centre] [body=L,T,R,B] [attack=L,T,R,B] [attack_frames=A-B] [hurt=L,T,R,B]
 void Bank(Rule& rule) {
   if (!rule.ExpectCount(1, 1) ||
@@ -338,7 +338,7 @@ void Bank(Rule& rule) {
   if (const std::string* figure = rule.Option("figure")) {
     const auto parsed = Tools::ParseFigure(*figure);
     if (!parsed) {
-      rule.Fail("figure=" + *figure + " is none of person, coin, ball, block");
+      rule.Fail("figure=" + *figure + " is none of person, coin, ball, block, spark, star");
       return;
     }
     spec.figure = *parsed;
@@ -408,7 +408,7 @@ constexpr RuleKind kRuleKinds[] = {
     {"tileset", "NAME.tsb from=FILE", Tileset},
     {"layer", "NAME.lyb from=FILE", Layer},
     {"bank",
-     "NAME.anb [figure=person|coin|ball|block] [colour=RRGGBB] [size=WxH] [frames=N] [origin=feet|centre] "
+     "NAME.anb [figure=person|coin|ball|block|spark|star] [colour=RRGGBB] [size=WxH] [frames=N] [origin=feet|centre] "
      "[body=L,T,R,B] [attack=L,T,R,B] [attack_frames=A-B] [hurt=L,T,R,B]",
      Bank},
 };

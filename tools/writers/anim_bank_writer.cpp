@@ -68,6 +68,22 @@ struct Canvas {
       }
     }
   }
+  // A star of `points` tips: the radius falls linearly from each tip to the
+  // notch between two tips.
+  void Star(double cx, double cy, double outer, double inner, int points, double turn, std::uint8_t v) {
+    if (outer <= 0 || points < 2) return;
+    const double sector = 2.0 * 3.14159265358979323846 / points;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+        double a = std::atan2(dy, dx) - turn;
+        a = std::fmod(a, sector);
+        if (a < 0) a += sector;
+        const double t = std::abs(a / sector * 2.0 - 1.0);  // 1 at a tip, 0 at a notch
+        if (std::sqrt(dx * dx + dy * dy) <= inner + (outer - inner) * t) Set(x, y, v);
+      }
+    }
+  }
   // A dark edge round every figure texel, so the shape reads on any background.
   void Outline() {
     std::vector<std::uint8_t> copy = plane;
@@ -127,6 +143,18 @@ void DrawFigure(Canvas& c, Figure figure, int frame, int frames) {
     }
     case Figure::kBall: c.Ellipse(c.width / 2.0, c.height / 2.0, c.width / 2.0, c.height / 2.0, 1); break;
     case Figure::kBlock: c.Rect(0, 0, c.width, c.height, 1); break;
+    case Figure::kSpark: {
+      // Four thin rays that turn and shrink over the frames, as a spark fades.
+      const double size = c.width / 2.0 * (1.0 - 0.5 * frame / std::max(1, frames));
+      c.Star(c.width / 2.0, c.height / 2.0, size, size / 4.0, 4, kPi / 4.0 * frame / std::max(1, frames), 1);
+      break;
+    }
+    case Figure::kStar: {
+      // Five tips that twinkle: the notches deepen and fill again.
+      const double twinkle = 0.35 + 0.15 * std::cos(2.0 * kPi * frame / std::max(1, frames));
+      c.Star(c.width / 2.0, c.height / 2.0, c.width / 2.0, c.width / 2.0 * twinkle, 5, -kPi / 2.0, 1);
+      break;
+    }
   }
   c.Outline();
 }
@@ -198,7 +226,7 @@ std::vector<std::uint8_t> WriteAnimBank(const Bank& bank) {
 }
 
 std::optional<Figure> ParseFigure(const std::string& word) {
-  for (Figure f : {Figure::kPerson, Figure::kCoin, Figure::kBall, Figure::kBlock}) {
+  for (Figure f : {Figure::kPerson, Figure::kCoin, Figure::kBall, Figure::kBlock, Figure::kSpark, Figure::kStar}) {
     if (word == FigureName(f)) return f;
   }
   return std::nullopt;
@@ -210,6 +238,8 @@ const char* FigureName(Figure figure) {
     case Figure::kCoin: return "coin";
     case Figure::kBall: return "ball";
     case Figure::kBlock: return "block";
+    case Figure::kSpark: return "spark";
+    case Figure::kStar: return "star";
   }
   return "block";
 }

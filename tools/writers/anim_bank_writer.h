@@ -39,7 +39,7 @@ std::array<BankCorner, 4> WholeImagePiece(const BankRect& box);
 
 std::vector<std::uint8_t> WriteAnimBank(const Bank& bank);
 
-enum class Figure { kPerson, kCoin, kBall, kBlock };
+enum class Figure { kPerson, kCoin, kBall, kBlock, kSpark, kStar };
 std::optional<Figure> ParseFigure(const std::string& word);
 const char* FigureName(Figure figure);
 
