@@ -42,11 +42,4 @@ void Validate(const FileRef& file) {
   Validate(file.GetData(), FileManager::GetFileSize(file.GetFileName()), file.GetFileName());
 }
 
-std::uint32_t GetMaxType(const void* data) { return Load32(Bytes(data)); }
-
-CellTypeRecord GetRecord(const void* data, std::uint32_t type) {
-  if (type > GetMaxType(data)) return CellTypeRecord();
-  return CellTypeRecord(Bytes(data) + kHeaderSize + std::size_t{type} * CellTypeRecord::kSize);
-}
-
 }  // namespace TypesetFile

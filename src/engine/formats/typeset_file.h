@@ -62,9 +62,17 @@ void Validate(const void* data, std::size_t size, const char* fileName);
 void Validate(const FileRef& file);
 
 // n: the highest type that has a record. Only for checked bytes.
-std::uint32_t GetMaxType(const void* data);
+inline std::uint32_t GetMaxType(const void* data) {
+  const auto* p = static_cast<const std::uint8_t*>(data);
+  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
 
-// The record of a type, or a null record for a type above n. Only for checked bytes.
-CellTypeRecord GetRecord(const void* data, std::uint32_t type);
+// The record of a type, or a null record for a type above n. Only for checked bytes;
+// inline because every probed cell asks for one.
+inline CellTypeRecord GetRecord(const void* data, std::uint32_t type) {
+  if (type > GetMaxType(data)) return CellTypeRecord();
+  return CellTypeRecord(static_cast<const std::uint8_t*>(data) + kHeaderSize + std::size_t{type} * CellTypeRecord::kSize);
+}
 
 }  // namespace TypesetFile

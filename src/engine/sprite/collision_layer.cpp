@@ -42,6 +42,8 @@ void CollisionLayer::BuildFromBytes(const void* layerData, std::size_t layerSize
 }
 
 void CollisionLayer::Set(const LayerFile& file, const char* name, const void* typesetData, std::size_t typesetSize) {
+  // Every probe reads records by type from here on, so the whole table must be inside the file.
+  TypesetFile::Validate(typesetData, typesetSize, file.GetTypesetName());
   m_file = file;
   m_pLayerName = name;
   m_pTypesetData = typesetData;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/formats/layer_file.h"
+#include "engine/formats/typeset_file.h"
 #include "runtime/files/file_ref.h"
 
 namespace Sp {
@@ -34,6 +35,10 @@ class CollisionLayer {
   std::uint16_t GetWidthInBlocks() const { return static_cast<std::uint16_t>(m_widthPixels / LayerFile::kBlockPixels); }
   std::uint16_t GetHeightInBlocks() const { return static_cast<std::uint16_t>(m_heightPixels / LayerFile::kBlockPixels); }
   const char* GetLayerFileName() const { return m_pLayerName; }
+  // The typeset record of a cell type; a type above the typeset's n has none.
+  CellTypeRecord GetTypeRecord(std::uint32_t type) const {
+    return m_pTypesetData != nullptr ? TypesetFile::GetRecord(m_pTypesetData, type) : CellTypeRecord();
+  }
   const void* GetTypesetData() const { return m_pTypesetData; }
   std::size_t GetTypesetSize() const { return m_typesetSize; }
 

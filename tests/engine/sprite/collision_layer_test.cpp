@@ -8,6 +8,7 @@
 #include "runtime/files/files_fixture.h"
 #include "support/death.h"
 #include "tools/writers/layer_writer.h"
+#include "tools/writers/typeset_writer.h"
 
 namespace {
 
@@ -19,7 +20,8 @@ class CollisionLayerTest : public TestSupport::DataFolderTest {
   }
   void SetUp() override {
     DataFolderTest::SetUp();
-    Write("types.tyb", "types");
+    const auto typeset = Tools::WriteTypeset(Tools::StandardTypes());
+    Write("types.tyb", std::string(typeset.begin(), typeset.end()));
   }
 };
 
@@ -87,19 +89,28 @@ TEST_F(CollisionLayerTest, DamagedLayerNamesItself) {
   EXPECT_DEATH(Sp::CollisionLayer().Build("cut.lyb"), TestSupport::Literal("LayerFile \"cut.lyb\": header"));
 }
 
+TEST_F(CollisionLayerTest, DamagedTypesetIsFatalNamingIt) {
+  Write("types.tyb", "types");
+  WriteLayer("map.lyb", TestSupport::NumberedLayer(1, 1, 1));
+  EXPECT_DEATH(Sp::CollisionLayer().Build("map.lyb"),
+               TestSupport::Literal("\"types.tyb\" is not a valid typeset: records (n + 1 of 72 bytes"));
+}
+
 }  // namespace
 
 namespace {
 
 TEST(CollisionLayerBytesTest, BuildsFromBytesTheCallerKeeps) {
   const auto bytes = Tools::WriteLayerFile(TestSupport::NumberedLayer(3, 2, 2));
-  const char typeset[] = "types";
+  const auto typeset = Tools::WriteTypeset(Tools::StandardTypes());
   Sp::CollisionLayer collision;
-  collision.BuildFromBytes(bytes.data(), bytes.size(), "mem.lyb", typeset, sizeof typeset);
+  collision.BuildFromBytes(bytes.data(), bytes.size(), "mem.lyb", typeset.data(), typeset.size());
   EXPECT_EQ(collision.GetWidthInBlocks(), 3);
   EXPECT_EQ(collision.GetHeightInBlocks(), 2);
   EXPECT_STREQ(collision.GetLayerFileName(), "mem.lyb");
-  EXPECT_EQ(collision.GetTypesetData(), typeset);
+  EXPECT_EQ(collision.GetTypesetData(), typeset.data());
+  EXPECT_EQ(collision.GetTypeRecord(9).GetId(), 9u);
+  EXPECT_TRUE(collision.GetTypeRecord(10).IsNull());
   EXPECT_EQ(collision.GetCellType(256 + 16, 0), 16 + 1);
   EXPECT_EQ(collision.GetCellType(768, 0), 0);
 }
