@@ -15,7 +15,7 @@ constexpr std::uint32_t kSolidTop = 0x100;
 constexpr std::uint32_t kSolidBottom = 0x200;
 constexpr std::uint32_t kSolidAll = kSolidLeft | kSolidRight | kSolidTop | kSolidBottom;
 constexpr std::uint32_t kOneWayFlag = 2u << 10;
-constexpr int kLeft = 0, kRight = 1, kTop = 2, kBottom = 3;
+constexpr int kLeft = 0, kRight = 1, kTop = 2;
 
 void Put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
@@ -26,7 +26,9 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
 CellTypeSource Slope(std::uint32_t id, int surfaceAtLeft, int surfaceAtRight) {
   CellTypeSource type;
   type.id = id;
-  type.flags = kGroundClass | kSolidTop | kSolidBottom;
+  // Stood on from above only: a profile starts solid at one distance and runs to the
+  // far side, so a solid bottom would count the air above the surface as inside.
+  type.flags = kGroundClass | kSolidTop;
   for (int x = 0; x < 16; ++x) {
     // Distance from the top at which the column turns solid.
     const int depth = surfaceAtLeft + (surfaceAtRight - surfaceAtLeft) * x / 15;
