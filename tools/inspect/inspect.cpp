@@ -15,6 +15,7 @@ constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{1} << 30;
 const std::vector<Format>& Formats() {
   static const std::vector<Format> formats = {
       {".anb", "animation bank", InspectAnimBank},
+      {".tyb", "typeset (collision cell types)", InspectTypeset},
   };
   return formats;
 }

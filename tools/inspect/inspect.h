@@ -30,5 +30,6 @@ Result InspectFile(const std::string& path);
 
 // The formats' printers.
 Result InspectAnimBank(const std::vector<std::uint8_t>& bytes, const std::string& name);
+Result InspectTypeset(const std::vector<std::uint8_t>& bytes, const std::string& name);
 
 }  // namespace Tools::Inspect
