@@ -1,10 +1,12 @@
 #include "game/game_wiring.h"
 
+#include "engine/e2d/tick_timer.h"
 #include "engine/sprite/sp_anim_frame.h"
 #include "engine/sprite/sp_draw_manager.h"
 #include "game/game_state_factory.h"
 #include "runtime/app/game_main.h"
 #include "runtime/app/language.h"
+#include "runtime/base/game_clock.h"
 #include "runtime/render/renderer.h"
 #include "runtime/video/velora_video_player.h"
 #include "runtime/video/video_texture_renderer.h"
@@ -26,6 +28,8 @@ void WireGame(GamePlatform& platform) {
   platform.frameHooks.queueBegin = [] { DrawQueue().BeginFrame(); };
   platform.frameHooks.queueEnd = [] { DrawQueue().EndFrame(); };
   platform.frameHooks.releaseDrawnFrames = &SpAnim::ReleaseDrawnFrames;
+  // Stopwatches read the bundle's clock, so a headless run steps them by frames.
+  TickTimer::SetClock(&ClockMilliseconds);
   SetVideoLanguageQuery([] { return g_languageIndex; });
   // The video gives its texture up before every device reset.
   Renderer::SetDisplayModeChangeHook(&VideoTextureRenderer::OnDisplayModeChange);

@@ -8,6 +8,7 @@
 #include "runtime/app/game_platform.h"
 #include "runtime/app/language.h"
 #include "runtime/base/assert.h"
+#include "runtime/base/game_clock.h"
 #include "runtime/base/random.h"
 #include "runtime/files/file_manager.h"
 #include "runtime/flow/game_flow.h"
@@ -144,6 +145,7 @@ void RunMainLoop() {
     if (const auto release = Game::GetFrameHooks().releaseDrawnFrames; release != nullptr) release();
     Step("FontEndFrame");
     FontManager::EndFrame();
+    Game::Clock().EndFrame();
   }
 }
 
@@ -151,6 +153,11 @@ int RunGameMain(const GamePlatform& platform, Game::StateFactory factory) {
   s_platform = platform;
   s_stateFactory = factory;
   Game::SetFrameHooks(platform.frameHooks);
+  Game::SetClock(platform.clock);
+  // The bundle's clock lives only as long as this call.
+  struct ClockReset {
+    ~ClockReset() { Game::SetClock(nullptr); }
+  } clockReset;
   if (platform.createDevice != nullptr) Renderer::SetPlatform(platform.createDevice, platform.desktopSize);
   s_framesPresented = 0;
   Step("MemoryInit");
@@ -159,6 +166,7 @@ int RunGameMain(const GamePlatform& platform, Game::StateFactory factory) {
   if (!s_memoryStarted) InitMemory();
   s_memoryStarted = true;
   Step("FileManagerInit");
+  FileManager::SetCompletionPolicy(s_platform.fileCompletion);
   FileManager::Init();
   SetThrottleWaitHook(&FileManager::WhileWaiting);
   Step("InputInit");

@@ -7,6 +7,8 @@
 #include <cstdint>
 
 #include "platform/audio/audio_output.h"
+#include "runtime/base/game_clock.h"
+#include "runtime/files/file_manager.h"
 #include "runtime/flow/frame_hooks.h"
 #include "runtime/render/renderer.h"
 
@@ -26,6 +28,10 @@ struct GamePlatform {
   SaveStorage* saveStorage = nullptr;
   // The generator's seed (the program passes the clock's time).
   std::uint32_t randomSeed = 0;
+  // When a queued file read counts as finished.
+  FileManager::CompletionPolicy fileCompletion = FileManager::CompletionPolicy::kAsReadsFinish;
+  // The clock of every wall-clock read of game code (null: the machine's).
+  GameClock* clock = nullptr;
   // The installer's language value (null: none, English).
   bool (*readLanguageValue)(char* buffer, std::size_t size) = nullptr;
   // Writes a screenshot of the logical screen (A8R8G8B8 words, row by row).

@@ -48,6 +48,7 @@ Bucket s_buckets[kBucketCount];
 LoadQueue* s_asyncLoadingQueue = nullptr;
 Platform::AsyncReader* s_reader = nullptr;
 std::string* s_dataFolder = nullptr;
+CompletionPolicy s_policy = CompletionPolicy::kAsReadsFinish;
 
 void StartNextRead();
 
@@ -267,12 +268,21 @@ void Shutdown() {
   s_reader = nullptr;
 }
 
+void SetCompletionPolicy(CompletionPolicy policy) { s_policy = policy; }
+CompletionPolicy GetCompletionPolicy() { return s_policy; }
+
 void Pump() {
-  if (s_reader && s_asyncLoadingQueue->handle != Platform::kNoFile) s_reader->WaitAlertable(kPumpWaitMs);
+  if (!s_reader) return;
+  if (s_policy == CompletionPolicy::kAllAtNextPump) {
+    // Each completion starts the next queued read, so this empties the queue.
+    while (s_asyncLoadingQueue->handle != Platform::kNoFile) WaitForReadInFlight();
+    return;
+  }
+  if (s_asyncLoadingQueue->handle != Platform::kNoFile) s_reader->WaitAlertable(kPumpWaitMs);
 }
 
 void WhileWaiting() {
-  if (s_reader) s_reader->RunPosted();
+  if (s_reader && s_policy == CompletionPolicy::kAsReadsFinish) s_reader->RunPosted();
 }
 
 std::uint32_t HashFileName(const char* name) {

@@ -22,14 +22,23 @@ const std::string& DataFolder();
 // folder is fatal.
 std::string ResolvePath(const char* name);
 
+// When a finished read counts: as the reading thread gets to it (the program), or
+// every queued read complete at the next pump, whatever the disk does, so a
+// headless run loads each file on the same frame every time.
+enum class CompletionPolicy { kAsReadsFinish, kAllAtNextPump };
+void SetCompletionPolicy(CompletionPolicy policy);
+CompletionPolicy GetCompletionPolicy();
+
 void Init();
 // Waits for the read in flight and stops the reading thread. Records stay, and a
 // file asked for afterwards is read synchronously.
 void Shutdown();
 
-// Once per frame: with a read in flight, waits up to 5 ms for it to finish.
+// Once per frame: with a read in flight, waits up to 5 ms for it to finish (under
+// kAllAtNextPump: until the queue is empty).
 void Pump();
-// The frame throttle calls this while it waits: takes in finished reads, never blocks.
+// The frame throttle calls this while it waits: takes in finished reads, never
+// blocks (under kAllAtNextPump it leaves them to the pump).
 void WhileWaiting();
 
 // The data is complete on return; logs a warning when that meant waiting.

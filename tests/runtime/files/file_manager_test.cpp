@@ -98,6 +98,29 @@ TEST_F(FileManagerTest, ReadIsCompletedOnlyWhenTheGameThreadWaits) {
   EXPECT_EQ(Bytes(b, 64), Pattern(64, 'b'));
 }
 
+// A headless run's policy: the disk's timing never decides the frame a file arrives on.
+TEST_F(FileManagerTest, UnderTheNextPumpPolicyEveryQueuedReadIsCompleteAfterThePump) {
+  FileManager::SetCompletionPolicy(FileManager::CompletionPolicy::kAllAtNextPump);
+  Write("a.bin", Pattern(64, 'a'));
+  Write("b.bin", Pattern(5000, 'b'));
+  Write("c.bin", Pattern(64, 'c'));
+  FileRef a = FileManager::MakeRefAsync("a.bin");
+  FileRef b = FileManager::MakeRefAsync("b.bin");
+  // The throttle's hook leaves a finished read to the pump.
+  FileManager::WaitForReadWithoutTakingIt();
+  FileManager::WhileWaiting();
+  EXPECT_FALSE(a.IsLoaded());
+  FileManager::Pump();
+  EXPECT_TRUE(a.IsLoaded());
+  EXPECT_TRUE(b.IsLoaded());
+  EXPECT_FALSE(FileManager::HasQueuedLoads());
+  FileRef c = FileManager::MakeRefAsync("c.bin");
+  EXPECT_FALSE(c.IsLoaded());
+  FileManager::Pump();
+  EXPECT_EQ(Bytes(c, 64), Pattern(64, 'c'));
+  FileManager::SetCompletionPolicy(FileManager::CompletionPolicy::kAsReadsFinish);
+}
+
 TEST_F(FileManagerTest, PumpAndHookReturnAtOnceWhenIdle) {
   FileManager::Pump();
   FileManager::WhileWaiting();
