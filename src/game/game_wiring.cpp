@@ -22,6 +22,12 @@ SpDrawManager& DrawQueue() {
   return *s_queue;
 }
 
+// Whatever clock the bundle hands RunGameMain, read when asked.
+class BundleClock final : public MonotonicClock {
+ public:
+  std::int64_t NowNanos() override { return ClockNanos(); }
+};
+
 }  // namespace
 
 void WireGame(GamePlatform& platform) {
@@ -29,7 +35,8 @@ void WireGame(GamePlatform& platform) {
   platform.frameHooks.queueEnd = [] { DrawQueue().EndFrame(); };
   platform.frameHooks.releaseDrawnFrames = &SpAnim::ReleaseDrawnFrames;
   // Stopwatches read the bundle's clock, so a headless run steps them by frames.
-  TickTimer::SetClock(&ClockMilliseconds);
+  static BundleClock s_bundleClock;
+  TickTimer::SetClock(&s_bundleClock);
   SetVideoLanguageQuery([] { return g_languageIndex; });
   // The video gives its texture up before every device reset.
   Renderer::SetDisplayModeChangeHook(&VideoTextureRenderer::OnDisplayModeChange);
