@@ -16,6 +16,8 @@ const std::vector<Format>& Formats() {
   static const std::vector<Format> formats = {
       {".anb", "animation bank", InspectAnimBank},
       {".tyb", "typeset (collision cell types)", InspectTypeset},
+      {".lyb", "layer (block map, cells, cell types, objects, zones)", InspectLayer},
+      {".tsb", "tileset (12x12 matrices of four quadrant blocks)", InspectTileset},
   };
   return formats;
 }

@@ -31,5 +31,7 @@ Result InspectFile(const std::string& path);
 // The formats' printers.
 Result InspectAnimBank(const std::vector<std::uint8_t>& bytes, const std::string& name);
 Result InspectTypeset(const std::vector<std::uint8_t>& bytes, const std::string& name);
+Result InspectLayer(const std::vector<std::uint8_t>& bytes, const std::string& name);
+Result InspectTileset(const std::vector<std::uint8_t>& bytes, const std::string& name);
 
 }  // namespace Tools::Inspect
