@@ -6,12 +6,6 @@
 
 namespace E2d {
 
-namespace {
-
-const char* SpecName(const AnimSpec* spec) { return spec ? spec->fileName : ""; }
-
-}  // namespace
-
 EntityAnim::~EntityAnim() {
   // The frame first: it may hold the file's last other reference.
   m_frame.Reset();
@@ -68,7 +62,8 @@ bool EntityAnim::SetSequence(const AnimSpec* spec, bool force) {
   m_commandIndex = -1;
   m_sequence = spec;
   m_event = 0;
-  SetAnim(SpecName(spec));
+  // No sequence: nothing to bind, the file and frame held stay.
+  if (spec) SetAnim(spec->fileName);
   return true;
 }
 

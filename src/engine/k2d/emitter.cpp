@@ -11,12 +11,16 @@ namespace {
 
 Fixed RoundToFx(double value) { return static_cast<Fixed>(std::lround(value * kFxOne)); }
 
+// Wrapping 32-bit sum, as the world's integer maths has always had.
+Fixed Add(Fixed a, Fixed b) { return static_cast<Fixed>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b)); }
+
+// Each product rounded on its own.
 MtxFx22 Multiply(const MtxFx22& a, const MtxFx22& b) {
   MtxFx22 out;
-  out.m00 = FxMul(a.m00, b.m00) + FxMul(a.m01, b.m10);
-  out.m01 = FxMul(a.m00, b.m01) + FxMul(a.m01, b.m11);
-  out.m10 = FxMul(a.m10, b.m00) + FxMul(a.m11, b.m10);
-  out.m11 = FxMul(a.m10, b.m01) + FxMul(a.m11, b.m11);
+  out.m00 = Add(FxMul(a.m00, b.m00), FxMul(a.m01, b.m10));
+  out.m01 = Add(FxMul(a.m00, b.m01), FxMul(a.m01, b.m11));
+  out.m10 = Add(FxMul(a.m10, b.m00), FxMul(a.m11, b.m10));
+  out.m11 = Add(FxMul(a.m10, b.m01), FxMul(a.m11, b.m11));
   return out;
 }
 

@@ -164,6 +164,18 @@ TEST_F(Sequence, SetSequenceOnlyRestartsWhenForcedOrNew) {
   EXPECT_EQ(anim.files, (std::vector<std::string>{"menu_star.anb", "menu_star.anb", "menu_star.anb"}));
 }
 
+TEST_F(Sequence, NoSequenceStopsAdvancingAndBindsNothing) {
+  const AnimSpec spec = Spec(kAlternate);
+  ScriptedAnim anim;
+  anim.SetSequence(&spec, false);
+  Run(anim, 3, 10);
+  EXPECT_TRUE(anim.SetSequence(nullptr, false));
+  const int set = anim.framesSet;
+  Run(anim, 100, 10);
+  EXPECT_EQ(anim.framesSet, set);
+  EXPECT_EQ(anim.files.size(), 1u);
+}
+
 TEST_F(Sequence, FirstTickEntersStateOneOnce) {
   ScriptedAnim anim;
   Run(anim, 3, 10);
