@@ -52,7 +52,7 @@ inline std::uint32_t ProfileDepth(const CellTypeRecord& record, std::uint32_t cx
 
 // The record under the pixel when it takes part for a mover in direction d (its side
 // check included); a null record otherwise.
-inline CellTypeRecord Candidate(const Sp::CollisionLayer& layer, std::uint16_t x, std::uint16_t y,
+[[gnu::always_inline]] inline CellTypeRecord Candidate(const Sp::CollisionLayer& layer, std::uint16_t x, std::uint16_t y,
                                 std::uint32_t direction, const MapProbe& probe) {
   if (x >= std::uint32_t{layer.GetWidthInBlocks()} * 256 || y >= std::uint32_t{layer.GetHeightInBlocks()} * 256)
     return CellTypeRecord();

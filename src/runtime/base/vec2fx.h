@@ -40,6 +40,11 @@ struct Vec2Fx {
     px = FxToPixelFloor(v.x);
     py = FxToPixelFloor(v.y);
   }
+  // The far corner of a rectangle whose far corner is exclusive.
+  static constexpr void ToPixelBelow(const Vec2Fx& v, int& px, int& py) {
+    px = FxToIntBelow(v.x);
+    py = FxToIntBelow(v.y);
+  }
 
   static const Vec2Fx kZero;
   static const Vec2Fx kOne;

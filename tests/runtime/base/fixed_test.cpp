@@ -48,6 +48,16 @@ TEST(FxToPixelFloor, RoundsTowardsMinusInfinity) {
   EXPECT_EQ(y, 0);
 }
 
+TEST(FxToPixelBelow, StrictlyBelowPerComponent) {
+  int x = 0, y = 0;
+  Vec2Fx::ToPixelBelow(Vec2Fx(8192, 8193), x, y);
+  EXPECT_EQ(x, 1);  // an exact pixel edge is outside
+  EXPECT_EQ(y, 2);
+  Vec2Fx::ToPixelBelow(Vec2Fx(0, -4096), x, y);
+  EXPECT_EQ(x, -1);
+  EXPECT_EQ(y, -2);
+}
+
 struct AngleCase {
   const char* name;
   Angle angle;
