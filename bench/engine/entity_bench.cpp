@@ -15,7 +15,7 @@
 #include "engine/k2d/draw_entity_list.h"
 #include "engine/k2d/entity_anim.h"
 #include "engine/k2d/ge_anim_bank.h"
-#include "engine/k2d/env.h"
+#include "engine/k2d/env_main.h"
 #include "engine/sprite/sp_anim_frame.h"
 #include "engine/sprite/sp_draw_manager.h"
 #include "runtime/base/app_flags.h"
@@ -43,7 +43,7 @@ class Walker : public K2d::EntityAnim {
   }
 };
 
-class LevelEnv : public K2d::Env {
+class LevelEnv : public Qex::EnvMain {
  public:
   LevelEnv(int count) {
     for (int i = 0; i < count; ++i) {
@@ -57,14 +57,15 @@ class LevelEnv : public K2d::Env {
       list.Add(e);
     }
     // The 320-pixel view sees 40 of the 1,000, well under the queue's 300 items.
-    camera.SetPosition({3000 * kFxOne, 0});
+    auto* pCamera = new K2d::Camera();
+    pCamera->SetPosition({3000 * kFxOne, 0});
+    pCamera->SetBounds({0, 0, kLevelWidthPixels * kFxOne, 480 * kFxOne}, 1);
+    SetCamera(pCamera);
   }
   void UpdateEntities() override { list.TickAll(); }
-  void UpdateCamera() override { camera.Update(); }
-  void DrawEntities() override { K2d::DrawEntityList(list, camera); }
+  void DrawEntities() override { K2d::DrawEntityList(list, *GetCamera()); }
 
   K2d::EntityList list;
-  K2d::Camera camera;
 };
 
 struct World {

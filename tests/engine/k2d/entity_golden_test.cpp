@@ -10,7 +10,7 @@
 #include "engine/k2d/camera.h"
 #include "engine/k2d/draw_entity_list.h"
 #include "engine/k2d/entity_anim.h"
-#include "engine/k2d/env.h"
+#include "engine/k2d/env_main.h"
 #include "engine/k2d/symmetric_shake.h"
 #include "engine/sprite/sp_anim_frame.h"
 #include "engine/sprite/sp_draw_manager.h"
@@ -42,17 +42,14 @@ class Actor : public K2d::EntityAnim {
   const K2d::AnimSpec* m_pSpec;
 };
 
-// The hooks a main-screen environment fills for its camera, and one entity list.
-class SceneEnv : public K2d::Env {
+// A main-screen environment with one entity list, as a level fills its hooks.
+class SceneEnv : public Qex::EnvMain {
  public:
+  SceneEnv() { SetCamera(new K2d::Camera()); }
   void UpdateEntities() override { list.TickAll(); }
-  void UpdateCamera() override { camera.Update(); }
-  void ApplyCameraShake() override { camera.ApplyShake(); }
-  void DrawEntities() override { K2d::DrawEntityList(list, camera); }
-  void EndDraw() override { camera.RemoveShake(); }
+  void DrawEntities() override { K2d::DrawEntityList(list, *GetCamera()); }
 
   K2d::EntityList list;
-  K2d::Camera camera;
 };
 
 class EntityGoldenTest : public TestSupport::DataFolderTest {
@@ -111,7 +108,7 @@ class EntityGoldenTest : public TestSupport::DataFolderTest {
 TEST_F(EntityGoldenTest, AnimatedEntitiesUnderAMovedAndShakenCamera) {
   // The camera scrolls right 3 px a tick inside its bounds: after 7 ticks it stands
   // at x 21, and the shake (in its fourth tick, -4 px) shows the view 4 px higher.
-  K2d::Camera& camera = m_env->camera;
+  K2d::Camera& camera = *m_env->GetCamera();
   camera.GetVelocity() = {3 * kFxOne, 0};
   camera.SetBounds({0, 0, 700 * kFxOne, 400 * kFxOne}, 1);
   auto* pShake = new Qex::SymmetricShake();
