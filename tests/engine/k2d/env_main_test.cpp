@@ -142,13 +142,15 @@ TEST_F(EnvMainTest, SlotsReplaceClearAndFindByName) {
   slots.SetLayer(pFirst, 4, true);
   slots.SetLayer(Layer("second.lyb"), 4, false);  // the first is handed back, not deleted
   EXPECT_EQ(log, Log{});
-  slots.SetLayer(Layer("third.lyb"), 4, true);
+  LoggingLayer* pThird = Layer("third.lyb");
+  slots.SetLayer(pThird, 4, true);
   EXPECT_EQ(log, (Log{"second.lyb deleted"}));
-  EXPECT_EQ(slots.FindByFileName("third.lyb"), slots.GetAt(4));
+  EXPECT_EQ(slots.FindByFileName("third.lyb"), pThird);
   EXPECT_EQ(slots.FindByFileName("THIRD.lyb"), nullptr);
   slots.ClearSlot(4, false);
   EXPECT_EQ(slots.GetAt(4), nullptr);
   delete pFirst;
+  delete pThird;
   log.clear();
 }
 
