@@ -76,7 +76,10 @@ TEST_F(AnimCachesTest, BankNotLoadedYetIsLoadedAtOnceWithTheWarning) {
   GeAnimBankRef bank = GetAnimBankRef("walk.anb");
   const std::string printed = testing::internal::GetCapturedStderr();
   EXPECT_TRUE(bank);
-  EXPECT_NE(printed.find("walk.anb"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("FileManager: (WARNING) Forced wait state loading walk.anb. This should be fixed in game code "
+                         "ASAP.\n"),
+            std::string::npos)
+      << printed;
   EXPECT_EQ(bank->GetNumFrames(), 4);
 }
 

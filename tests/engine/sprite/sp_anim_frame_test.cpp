@@ -236,6 +236,22 @@ TEST_F(SpAnimFrameTest, TextureTheDeviceCannotMakeIsReportedOnceAndDrawsUntextur
   EXPECT_EQ(m_device->draws.back().texture, nullptr);
 }
 
+TEST_F(SpAnimFrameTest, FileEntryByNameIsLoadedAtOnceAndShared) {
+  WriteBank("later.anb", EngineTest::SmallBank(2));
+  testing::internal::CaptureStderr();
+  CountedPtr<SpAnimFile> byName;
+  SpAnimFile::AcquireByName(byName, "later.anb");
+  const std::string printed = testing::internal::GetCapturedStderr();
+  EXPECT_NE(printed.find("Forced wait state loading later.anb"), std::string::npos) << printed;
+  EXPECT_EQ(byName->GetFrameCount(), 2);
+  EXPECT_EQ(byName->GetRefCount(), 1u);
+  CountedPtr<SpAnimFile> shared;
+  SpAnimFile::AcquireShared(shared, byName->GetFile());
+  EXPECT_EQ(shared.Get(), byName.Get());
+  EXPECT_EQ(byName->GetRefCount(), 2u);
+  EXPECT_EQ(SpAnimFile::LiveCount(), 1u);
+}
+
 using SpAnimFrameDeathTest = SpAnimFrameTest;
 
 TEST_F(SpAnimFrameDeathTest, FrameIndexPastTheCountIsFatal) {
