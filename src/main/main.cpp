@@ -1,6 +1,8 @@
 // The program's first thread: the window, the game thread, the event pump that
 // turns window events into the shared flags, and the wait for the game thread.
 #include <atomic>
+#include <cerrno>
+#include <cstdint>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -74,6 +76,20 @@ bool WriteScreenshot(const std::uint32_t* pixels, int width, int height) {
 }
 
 void OnScreenshotSignal(int) { RequestScreenshot(); }
+
+// VELORA_SCREENSHOT_FRAME=<n>: the n-th frame presented (from 1) is also written.
+std::uint32_t ScreenshotFrameFromEnvironment() {
+  const char* text = std::getenv("VELORA_SCREENSHOT_FRAME");
+  if (text == nullptr || *text == '\0') return 0;
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long frame = std::strtoul(text, &end, 10);
+  if (errno != 0 || *end != '\0' || text[0] == '-' || frame == 0 || frame > UINT32_MAX) {
+    std::fprintf(stderr, "Velora9: VELORA_SCREENSHOT_FRAME=%s is no frame number (1 or more); ignored\n", text);
+    return 0;
+  }
+  return static_cast<std::uint32_t>(frame);
+}
 void OnFrameCountSignal(int) { RequestFrameCountReport(); }
 
 // Every file the game reads lives below data/resources/ next to the program.
@@ -171,6 +187,7 @@ int main() {
     s_screenshotPath = path;
     platform.writeScreenshot = &WriteScreenshot;
     std::signal(SIGUSR1, &OnScreenshotSignal);
+    platform.screenshotFrame = ScreenshotFrameFromEnvironment();
   }
   std::signal(SIGUSR2, &OnFrameCountSignal);
 

@@ -6,7 +6,7 @@
 #   run_program.sh <Velora9> opengles2        asked for opengles2: one line refusing it, then runs as usual
 #   run_program.sh <Velora9> nodevice         no drawing device: must end by itself with 173
 #   run_program.sh <Velora9> debugscreen 1 <screenshot_check> <golden.png>
-#                                             about 3 s, a screenshot of the debug screen's header,
+#                                             a screenshot of the debug screen's header at frame 120,
 #                                             then 0 on SIGTERM with each service's shut-down line in order
 #   run_program.sh <Velora9> german           the language value 1031: the German voice block (727)
 #   run_program.sh <Velora9> nodata           the program alone without data/resources/: a clear message
@@ -101,12 +101,11 @@ case $mode in
     echo "ended with 173" ;;
   debugscreen)
     shot=$root/debugscreen.png
-    VELORA_SCREENSHOT=$shot "$program" 2>"$log" & pid=$!
-    sleep 3
-    if ! kill -0 $pid 2>/dev/null; then wait $pid; echo "ended early with $?"; cat "$log"; exit 1; fi
-    kill -USR1 $pid
+    # Frame 120: two seconds of frames, long after the 30-frame fade in, however slow the machine.
+    VELORA_SCREENSHOT=$shot VELORA_SCREENSHOT_FRAME=120 "$program" 2>"$log" & pid=$!
     n=0
-    while [ ! -f "$shot" ] && [ $n -lt 50 ]; do n=$((n + 1)); sleep 0.1; done
+    while ! grep -q "^Screenshot: " "$log" && kill -0 $pid 2>/dev/null && [ $n -lt 400 ]; do n=$((n + 1)); sleep 0.1; done
+    if ! kill -0 $pid 2>/dev/null; then wait $pid; echo "ended early with $?"; cat "$log"; exit 1; fi
     stop $pid; rc=$?
     if [ $rc -ne 0 ]; then cat "$log"; echo "exit code $rc"; exit 1; fi
     if [ ! -f "$shot" ]; then echo "no screenshot was written"; cat "$log"; exit 1; fi

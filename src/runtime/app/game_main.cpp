@@ -131,7 +131,9 @@ void RunMainLoop() {
       Sound::Update();
       Step("EndFrame");
       Renderer::EndFrame();
-      if (s_screenshotRequested.exchange(false)) TakeScreenshot();
+      const bool screenshotFrame =
+          s_platform.screenshotFrame != 0 && s_framesPresented + 1 == s_platform.screenshotFrame;
+      if (s_screenshotRequested.exchange(false) || screenshotFrame) TakeScreenshot();
       Step("PresentAndClear");
       Renderer::PresentAndClear();
       if (s_framesPresented++ == 0) DebugPrintf("Renderer: first frame presented\n");

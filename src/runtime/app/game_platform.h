@@ -36,6 +36,9 @@ struct GamePlatform {
   bool (*readLanguageValue)(char* buffer, std::size_t size) = nullptr;
   // Writes a screenshot of the logical screen (A8R8G8B8 words, row by row).
   bool (*writeScreenshot)(const std::uint32_t* pixels, int width, int height) = nullptr;
+  // Frames are counted from 1 as they are presented; this one is also written as a
+  // screenshot (0: none), so a check sees a given frame however slow the machine.
+  std::uint32_t screenshotFrame = 0;
   // What the layers above the runtime do at fixed points of each frame.
   Game::FrameHooks frameHooks;
 };

@@ -13,6 +13,7 @@
 #include "runtime/files/file_manager.h"
 #include "runtime/flow/game_flow.h"
 #include "support/fake_graphics_device.h"
+#include "support/headless_device.h"
 #include "runtime/render/frame_throttle.h"
 #include "runtime/render/renderer.h"
 #include "runtime/input/fake_backend.h"
@@ -97,6 +98,27 @@ TEST_F(GameMainTest, FrameHooksRunAroundTheStateUpdateAndAfterTheThrottle) {
   frame.insert(std::find(frame.begin(), frame.end(), "SoundUpdate"), {"QueueBegin", "QueueEnd"});
   frame.insert(std::find(frame.begin(), frame.end(), "FontEndFrame"), "Release");
   EXPECT_EQ(s_steps, Join({kStartUp, kInitGame, frame, frame, kShutDown}));
+}
+
+// A check asks for a frame number, never for a moment in time.
+TEST_F(GameMainTest, ScreenshotFrameIsWrittenOnceAtThatFrame) {
+  // The fake device cannot read its screen back; the headless one can.
+  Renderer::SetPlatform(&TestSupport::HeadlessDevice<854, 480>, &TestSupport::WideDesktop);
+  static std::vector<std::size_t> s_shotAtStep;
+  s_shotAtStep.clear();
+  m_platform.writeScreenshot = [](const std::uint32_t*, int, int) {
+    s_shotAtStep.push_back(s_steps.size());
+    return true;
+  };
+  m_platform.screenshotFrame = 2;
+  s_framesLeft = 3;
+  ASSERT_EQ(Run(), 0);
+  // Written once, before the second frame's present.
+  ASSERT_EQ(s_shotAtStep.size(), 1u);
+  const std::size_t secondFrame = kStartUp.size() + kInitGame.size() + kFrame.size();
+  EXPECT_EQ(s_steps[s_shotAtStep[0]], "PresentAndClear");
+  EXPECT_GT(s_shotAtStep[0], secondFrame);
+  EXPECT_LT(s_shotAtStep[0], secondFrame + kFrame.size());
 }
 
 TEST_F(GameMainTest, OpensOnTheDebugScreenAndReportsEachServiceAsItStops) {
