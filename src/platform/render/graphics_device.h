@@ -209,12 +209,22 @@ class GraphicsDevice {
   virtual bool ReadPixels(std::uint32_t* out, int width, int height) = 0;
 
   // Draws handed to the rasteriser, and those left out because they could not
-  // change a pixel.
+  // change a pixel; geometry calls made to the rasteriser, in all and in the frame
+  // the last Present showed.
   struct DrawCounters {
     std::uint64_t drawn = 0;
     std::uint64_t skipped = 0;
+    std::uint64_t geometryCalls = 0;
+    std::uint64_t lastFrameGeometryCalls = 0;
   };
   virtual DrawCounters Counters() const { return {}; }
+
+  // Neighbouring draws that share texture, blend mode and filter are joined into
+  // one geometry call (on by default); off submits each draw alone, for comparison.
+  virtual void SetBatching(bool on) { (void)on; }
+  virtual bool IsBatching() const { return false; }
+  // Submits the draws still waiting in the batch.
+  virtual void Flush() {}
 };
 
 // A device on the main window; null with the reason in error when none can be made.

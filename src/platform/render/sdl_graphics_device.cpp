@@ -44,6 +44,72 @@ int DriverIndex(const char* name) {
   return -2;
 }
 
+bool SameVertex(const SDL_Vertex& a, const SDL_Vertex& b, bool textured) {
+  return a.position.x == b.position.x && a.position.y == b.position.y &&
+         (!textured || (a.tex_coord.x == b.tex_coord.x && a.tex_coord.y == b.tex_coord.y)) &&
+         a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a;
+}
+
+bool SameColour(const SDL_Color& a, const SDL_Color& b) {
+  return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// SDL's software renderer reads a triangle list pairwise: a triangle that makes an
+// axis-aligned, evenly coloured rectangle with the one held before it is drawn as an
+// exact copy and nothing stays held; otherwise the held one is drawn alone and this
+// one is held. True when one is still held at the end, where a draw joined after it
+// would be read against it and could change how both are drawn.
+bool HoldsTriangleAtEnd(const SDL_Vertex* v, int count, bool textured) {
+  int held[3] = {-1, -1, -1};
+  for (int i = 0; i + 2 < count; i += 3) {
+    int k[3];
+    for (int j = 0; j < 3; ++j) {
+      k[j] = i + j;
+      if (held[0] == -1) continue;
+      for (int h : held) {
+        if (SameVertex(v[h], v[i + j], textured)) {
+          k[j] = h;
+          break;
+        }
+      }
+    }
+    if (held[0] == -1) {
+      std::copy(k, k + 3, held);
+      continue;
+    }
+    int shared = 0;
+    for (int h : held)
+      if (h == k[0] || h == k[1] || h == k[2]) ++shared;
+    bool quad = shared == 2;
+    if (quad) {
+      auto x = [&](int n) { return v[n].position.x; };
+      auto y = [&](int n) { return v[n].position.y; };
+      int a, b;
+      if (x(k[0]) <= x(k[1]) && y(k[0]) <= y(k[1]))
+        a = x(k[0]) <= x(k[2]) && y(k[0]) <= y(k[2]) ? k[0] : k[2];
+      else
+        a = x(k[1]) <= x(k[2]) && y(k[1]) <= y(k[2]) ? k[1] : k[2];
+      if (x(k[0]) >= x(k[1]) && y(k[0]) >= y(k[1]))
+        b = x(k[0]) >= x(k[2]) && y(k[0]) >= y(k[2]) ? k[0] : k[2];
+      else
+        b = x(k[1]) >= x(k[2]) && y(k[1]) >= y(k[2]) ? k[1] : k[2];
+      const int c = k[0] != a && k[0] != b ? k[0] : (k[1] != a && k[1] != b ? k[1] : k[2]);
+      const int c2 = held[0] != a && held[0] != b ? held[0] : (held[1] != a && held[1] != b ? held[1] : held[2]);
+      auto corner = [&](int n) { return (x(a) == x(n) && y(b) == y(n)) || (y(a) == y(n) && x(b) == x(n)); };
+      quad = corner(c) && corner(c2) && SameColour(v[a].color, v[b].color) && SameColour(v[a].color, v[c].color) &&
+             SameColour(v[a].color, v[c2].color);
+      if (quad && textured)
+        for (int n : {a, b, c, c2})
+          if (!(v[n].tex_coord.x >= 0.0f && v[n].tex_coord.x <= 1.0f)) quad = false;
+    }
+    if (quad)
+      held[0] = -1;
+    else
+      std::copy(k, k + 3, held);
+  }
+  return held[0] != -1;
+}
+
 class SdlGraphicsDevice;
 
 // Keeps its pixels, so a lock needs no round trip and a lost device can upload again.
@@ -58,6 +124,7 @@ class SdlTexture final : public Texture {
   int Width() const override { return m_width; }
   int Height() const override { return m_height; }
   void* Lock(int& pitch) override {
+    Touch();
     if (!m_streaming) {
       pitch = m_width * 4;
       return m_pixels.data();
@@ -67,6 +134,7 @@ class SdlTexture final : public Texture {
     return m_locked ? pixels : nullptr;
   }
   void Unlock() override {
+    Touch();
     if (!m_streaming) {
       Upload();
     } else if (m_locked) {
@@ -81,6 +149,7 @@ class SdlTexture final : public Texture {
       return;
     }
     if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > m_width || y + height > m_height) return;
+    Touch();
     for (int row = 0; row < height; ++row)
       std::memcpy(&m_pixels[std::size_t(y + row) * m_width + x], pixels + std::ptrdiff_t(row) * pitchWords,
                   std::size_t(width) * 4);
@@ -92,6 +161,7 @@ class SdlTexture final : public Texture {
   }
 
   bool Create(SDL_Renderer* renderer) {
+    Touch();
     const int access = m_streaming ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
     m_texture.reset(SDL_CreateTexture(renderer, kPixelFormat, access, m_width, m_height));
     if (!m_texture) return false;
@@ -109,9 +179,11 @@ class SdlTexture final : public Texture {
     return true;
   }
   void Upload() {
+    Touch();
     if (m_texture && !m_streaming) SDL_UpdateTexture(m_texture.get(), nullptr, m_pixels.data(), m_width * 4);
   }
   void Detach() {
+    Touch();
     if (m_locked) Unlock();
     m_texture.reset();
     m_device = nullptr;
@@ -119,6 +191,9 @@ class SdlTexture final : public Texture {
   SDL_Texture* Handle() const { return m_texture.get(); }
 
  private:
+  // A batch waiting on this texture goes out before its pixels change or it goes.
+  void Touch();
+
   SdlGraphicsDevice* m_device;
   int m_width, m_height;
   bool m_streaming;
@@ -136,6 +211,7 @@ class SdlGraphicsDevice final : public GraphicsDevice {
   ~SdlGraphicsDevice() override {
     std::lock_guard<std::recursive_mutex> frame(FrameMutex());
     if (m_listener != 0) RemoveEventListener(m_listener);
+    m_batch.clear();
     for (SdlTexture* t : m_live) t->Detach();
     m_target.reset();
     m_renderer.reset();
@@ -187,6 +263,7 @@ class SdlGraphicsDevice final : public GraphicsDevice {
 
   bool Reset(bool windowed) override {
     std::lock_guard<std::recursive_mutex> frame(FrameMutex());
+    Flush();
     m_lost = false;
     if (m_deviceReset.exchange(false)) {
       for (SdlTexture* t : m_live) t->Create(m_renderer.get());
@@ -199,15 +276,22 @@ class SdlGraphicsDevice final : public GraphicsDevice {
   void SetLogicalSize(int width, int height) override {
     if (width <= 0 || height <= 0 || (width == m_width && height == m_height)) return;
     std::lock_guard<std::recursive_mutex> frame(FrameMutex());
+    Flush();
     m_width = width;
     m_height = height;
     MakeTarget();
   }
 
-  void BeginScene() override { SDL_SetRenderTarget(m_renderer.get(), m_target.get()); }
+  void BeginScene() override {
+    Flush();
+    SDL_SetRenderTarget(m_renderer.get(), m_target.get());
+  }
   void EndScene() override {}
 
   void Present() override {
+    Flush();
+    m_counters.lastFrameGeometryCalls = m_frameCalls;
+    m_frameCalls = 0;
     SDL_Renderer* r = m_renderer.get();
     SDL_SetRenderTarget(r, nullptr);
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
@@ -222,6 +306,7 @@ class SdlGraphicsDevice final : public GraphicsDevice {
   }
 
   void Clear(std::uint32_t argb) override {
+    Flush();
     SDL_Renderer* r = m_renderer.get();
     SDL_SetRenderTarget(r, m_target.get());
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
@@ -254,6 +339,7 @@ class SdlGraphicsDevice final : public GraphicsDevice {
 
   void Forget(SdlTexture* texture) {
     std::lock_guard<std::recursive_mutex> frame(FrameMutex());
+    TextureChanging(texture);
     m_live.erase(texture);
     for (auto& t : m_textures)
       if (t == texture) t = nullptr;
@@ -275,16 +361,14 @@ class SdlGraphicsDevice final : public GraphicsDevice {
     ++m_counters.drawn;
 
     const SDL_BlendMode blend = BlendMode();
-    SDL_Renderer* r = m_renderer.get();
     SDL_Texture* used = m_built.useTexture ? handle : nullptr;
-    if (used != nullptr) {
-      SDL_SetTextureBlendMode(used, blend);
-      const SamplerState& s = m_states.sampler[0];
-      const bool linear = s.magFilter == TextureFilter::kLinear || s.minFilter == TextureFilter::kLinear;
-      SDL_SetTextureScaleMode(used, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    } else {
-      SDL_SetRenderDrawBlendMode(r, blend);
-    }
+    const SamplerState& sampler = m_states.sampler[0];
+    const bool linear = sampler.magFilter == TextureFilter::kLinear || sampler.minFilter == TextureFilter::kLinear;
+    const BatchKey key{used, used != nullptr ? texture : nullptr, blend,
+                       used != nullptr && linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest};
+    if (!m_batch.empty() && !(key == m_key)) Flush();
+    m_key = key;
+
     m_sdlVertices.resize(m_built.triangles.size());
     for (std::size_t i = 0; i < m_built.triangles.size(); ++i) {
       const ScreenVertex& v = m_built.triangles[i];
@@ -295,20 +379,48 @@ class SdlGraphicsDevice final : public GraphicsDevice {
     }
     if (m_software && used != nullptr && !m_built.pieces.empty()) {
       // The software renderer draws a textured rectangle exactly only when its two
-      // triangles come as a pair: one split piece a call.
+      // triangles come as a pair: each split piece goes in as if it were alone.
       int at = 0;
       for (std::uint32_t n : m_built.pieces) {
-        SDL_RenderGeometry(r, used, &m_sdlVertices[at], static_cast<int>(n), nullptr, 0);
+        Append(&m_sdlVertices[at], static_cast<int>(n));
         at += static_cast<int>(n);
       }
     } else {
-      SDL_RenderGeometry(r, used, m_sdlVertices.data(), static_cast<int>(m_sdlVertices.size()), nullptr, 0);
+      Append(m_sdlVertices.data(), static_cast<int>(m_sdlVertices.size()));
     }
+    if (!m_batching) Flush();
+  }
+
+  void SetBatching(bool on) override {
+    Flush();
+    m_batching = on;
+  }
+  bool IsBatching() const override { return m_batching; }
+
+  void Flush() override {
+    if (m_batch.empty()) return;
+    SDL_Renderer* r = m_renderer.get();
+    if (m_key.texture != nullptr) {
+      SDL_SetTextureBlendMode(m_key.texture, m_key.blend);
+      SDL_SetTextureScaleMode(m_key.texture, m_key.scale);
+    } else {
+      SDL_SetRenderDrawBlendMode(r, m_key.blend);
+    }
+    SDL_RenderGeometry(r, m_key.texture, m_batch.data(), static_cast<int>(m_batch.size()), nullptr, 0);
+    ++m_counters.geometryCalls;
+    ++m_frameCalls;
+    m_batch.clear();
+    m_batchHoldsTriangle = false;
+  }
+
+  void TextureChanging(const SdlTexture* texture) {
+    if (!m_batch.empty() && m_key.owner == texture) Flush();
   }
 
   DrawCounters Counters() const override { return m_counters; }
 
   bool ReadPixels(std::uint32_t* out, int width, int height) override {
+    Flush();
     if (width != m_width || height != m_height) return false;
     SDL_Renderer* r = m_renderer.get();
     SDL_SetRenderTarget(r, m_target.get());
@@ -316,6 +428,22 @@ class SdlGraphicsDevice final : public GraphicsDevice {
   }
 
  private:
+  struct BatchKey {
+    SDL_Texture* texture;
+    const SdlTexture* owner;
+    SDL_BlendMode blend;
+    SDL_ScaleMode scale;
+    bool operator==(const BatchKey&) const = default;
+  };
+
+  // One split piece, or a whole draw, into the pending batch; on the software
+  // renderer only after a unit that left no triangle waiting for its pair.
+  void Append(const SDL_Vertex* vertices, int count) {
+    if (!m_batching || (m_software && m_batchHoldsTriangle)) Flush();
+    m_batch.insert(m_batch.end(), vertices, vertices + count);
+    if (m_software) m_batchHoldsTriangle = HoldsTriangleAtEnd(vertices, count, m_key.texture != nullptr);
+  }
+
   static Uint8 ToByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
   static bool Fail(std::string& error) {
@@ -324,6 +452,7 @@ class SdlGraphicsDevice final : public GraphicsDevice {
   }
 
   bool MakeTarget() {
+    Flush();
     m_target.reset(SDL_CreateTexture(m_renderer.get(), kPixelFormat, SDL_TEXTUREACCESS_TARGET, m_width, m_height));
     if (!m_target) return false;
     SDL_SetTextureBlendMode(m_target.get(), SDL_BLENDMODE_NONE);
@@ -376,8 +505,17 @@ class SdlGraphicsDevice final : public GraphicsDevice {
   int m_listener = 0;
   BuiltGeometry m_built;
   std::vector<SDL_Vertex> m_sdlVertices;
+  std::vector<SDL_Vertex> m_batch;
+  BatchKey m_key{};
+  bool m_batching = true;
+  bool m_batchHoldsTriangle = false;
+  std::uint64_t m_frameCalls = 0;
   DrawCounters m_counters;
 };
+
+void SdlTexture::Touch() {
+  if (m_device != nullptr) m_device->TextureChanging(this);
+}
 
 SdlTexture::~SdlTexture() {
   if (m_locked) Unlock();
