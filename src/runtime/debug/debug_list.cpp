@@ -1,5 +1,7 @@
 #include "runtime/debug/debug_list.h"
 
+#include <utility>
+
 #include "runtime/base/color.h"
 #include "runtime/base/vec2.h"
 #include "runtime/debug/debug_keys.h"
@@ -8,6 +10,14 @@
 
 DebugList::DebugList(CachedFont* font, const std::uint32_t* states, std::uint16_t count)
     : m_states(states), m_font(font), m_count(count) {}
+
+DebugList::DebugList(CachedFont* font, const char* const* labels, std::uint16_t count,
+                     std::function<void(std::uint16_t)> chosen)
+    : m_labels(labels), m_chosen(std::move(chosen)), m_font(font), m_count(count) {}
+
+const char* DebugList::Label(int index) const {
+  return m_labels != nullptr ? m_labels[index] : GetMarkerName(static_cast<int>(m_states[index]));
+}
 
 void DebugList::MoveDown() {
   if (m_count == 0) return;
@@ -37,7 +47,12 @@ void DebugList::MoveRight() {
 }
 
 void DebugList::Choose() {
-  if (m_cursor < m_count) RequestFlowChange(kFlowReplace, true, m_states[m_cursor]);
+  if (m_cursor >= m_count) return;
+  if (m_labels != nullptr) {
+    if (m_chosen) m_chosen(m_cursor);
+    return;
+  }
+  RequestFlowChange(kFlowReplace, true, m_states[m_cursor]);
 }
 
 void DebugList::HandleKeys() {
@@ -55,7 +70,7 @@ void DebugList::Draw() {
   for (int i = 0; i < m_count; ++i) {
     const float x = columnWidth * static_cast<float>(i / kEntriesPerColumn);
     const float y = m_top - static_cast<float>(i % kEntriesPerColumn) * line;
-    m_font->DrawString(Vec2(x + line, y), GetMarkerName(static_cast<int>(m_states[i])), Color::kWhite);
+    m_font->DrawString(Vec2(x + line, y), Label(i), Color::kWhite);
   }
   if (IsActive()) {
     const float x = columnWidth * static_cast<float>(m_cursor / kEntriesPerColumn);

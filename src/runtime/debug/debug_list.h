@@ -1,9 +1,11 @@
 // One group's game states on the debug screen: a cursor over columns of six
 // entries, moved with the arrow keys while the list is active; Space goes to the
-// state under the cursor.
+// state under the cursor. A list of named entries hands the chosen index to its
+// owner instead.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 class CachedFont;
 
@@ -16,6 +18,9 @@ class DebugList {
 
   // Neither the states nor the font are owned.
   DebugList(CachedFont* font, const std::uint32_t* states, std::uint16_t count);
+  // Neither the labels nor the font are owned.
+  DebugList(CachedFont* font, const char* const* labels, std::uint16_t count,
+            std::function<void(std::uint16_t)> chosen);
 
   bool IsActive() const { return m_active != 0; }
   void Activate() { m_active = 1; }
@@ -29,7 +34,8 @@ class DebugList {
   void MoveUp();
   void MoveLeft();
   void MoveRight();
-  // A deferred replace of the flow's top with the state under the cursor.
+  // A deferred replace of the flow's top with the state under the cursor (or the
+  // owner told of the named entry under it).
   void Choose();
 
   std::uint16_t GetCursor() const { return m_cursor; }
@@ -37,10 +43,14 @@ class DebugList {
   // The first row's y; kTop unless the screen needs the room above.
   void SetTop(float top) { m_top = top; }
   std::uint16_t GetCount() const { return m_count; }
-  std::uint32_t GetState(int index) const { return m_states[index]; }
+  std::uint32_t GetState(int index) const { return m_states != nullptr ? m_states[index] : 0; }
 
  private:
-  const std::uint32_t* m_states;
+  const char* Label(int index) const;
+
+  const std::uint32_t* m_states = nullptr;
+  const char* const* m_labels = nullptr;
+  std::function<void(std::uint16_t)> m_chosen;
   CachedFont* m_font;
   std::uint16_t m_count;
   std::uint16_t m_cursor = 0;

@@ -1,5 +1,6 @@
 #include "runtime/debug/debug_screen.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "runtime/base/color.h"
@@ -22,6 +23,9 @@ constexpr float kFarPlane = 1000.0f;
 constexpr int kLineSize = 64;
 constexpr int kListedGroupsAboveTheList = 6;
 
+const DebugViewEntry* s_views = nullptr;
+std::size_t s_viewCount = 0;
+
 const char* s_buildDate = __DATE__ " at " __TIME__;
 const char* s_revision = kDefaultRevision;
 
@@ -34,6 +38,19 @@ void DebugScreen::SetBuildStamp(const char* date, const char* revision) {
 const char* DebugScreen::GetBuildDate() { return s_buildDate; }
 const char* DebugScreen::GetRevision() { return s_revision; }
 
+void DebugScreen::SetViews(const DebugViewEntry* views, std::size_t count) {
+  s_views = count > 0 ? views : nullptr;
+  s_viewCount = views != nullptr ? std::min<std::size_t>(count, kMaxDebugGroupEntries) : 0;
+}
+
+int DebugScreen::GroupCount() const { return kDebugGroupCount + (s_viewCount > 0 ? 1 : 0); }
+
+bool DebugScreen::OpenView(std::size_t index) {
+  if (index >= s_viewCount || s_views[index].make == nullptr) return false;
+  m_view = s_views[index].make();
+  return m_view != nullptr;
+}
+
 DebugScreen::DebugScreen(StateQuery offered)
     : m_headerFont(std::make_unique<CachedFont>(Fonts::kConsolas, kFontHeight)),
       m_listFont(std::make_unique<CachedFont>(Fonts::kConsolas, kFontHeight)),
@@ -45,15 +62,22 @@ DebugScreen::~DebugScreen() = default;
 
 void DebugScreen::ShowGroup(int group) {
   m_group = static_cast<std::uint16_t>(group);
-  const DebugGroup& g = g_debugGroups[group];
-  std::uint16_t count = 0;
-  for (std::uint16_t i = 0; i < g.count; ++i) {
-    if (m_offered == nullptr || m_offered(g.states[i])) m_states[count++] = g.states[i];
+  if (group >= kDebugGroupCount) {
+    for (std::size_t i = 0; i < s_viewCount; ++i) m_viewNames[i] = s_views[i].name;
+    m_lists[kListSlot] = std::make_unique<DebugList>(m_listFont.get(), m_viewNames.data(),
+                                                     static_cast<std::uint16_t>(s_viewCount),
+                                                     [this](std::uint16_t index) { OpenView(index); });
+  } else {
+    const DebugGroup& g = g_debugGroups[group];
+    std::uint16_t count = 0;
+    for (std::uint16_t i = 0; i < g.count; ++i) {
+      if (m_offered == nullptr || m_offered(g.states[i])) m_states[count++] = g.states[i];
+    }
+    m_lists[kListSlot] = std::make_unique<DebugList>(m_listFont.get(), m_states.data(), count);
   }
-  m_lists[kListSlot] = std::make_unique<DebugList>(m_listFont.get(), m_states.data(), count);
   // The list sits below six group labels; each further group moves it down a line.
   m_lists[kListSlot]->SetTop(DebugList::kTop -
-                             static_cast<float>(kDebugGroupCount - kListedGroupsAboveTheList) * m_listFont->GetHeight());
+                             static_cast<float>(GroupCount() - kListedGroupsAboveTheList) * m_listFont->GetHeight());
 }
 
 void DebugScreen::DrawHeader() {
@@ -82,17 +106,18 @@ void DebugScreen::DrawHeader() {
     m_headerFont->DrawString(Vec2(2 * line, y), group.label, Color::kWhite);
     y -= step;
   }
+  if (GroupCount() > kDebugGroupCount) m_headerFont->DrawString(Vec2(2 * line, y), kViewGroupLabel, Color::kWhite);
 }
 
 void DebugScreen::HandleKeys() {
   DebugList* list = GetList();
   if (list != nullptr && !list->IsActive()) {
     if (DebugKeys::Pressed(DebugKeys::kDown)) {
-      ShowGroup(m_group + 1 >= kDebugGroupCount ? 0 : m_group + 1);
+      ShowGroup(m_group + 1 >= GroupCount() ? 0 : m_group + 1);
       m_replacedThisFrame = 1;
     }
     if (DebugKeys::Pressed(DebugKeys::kUp)) {
-      ShowGroup(m_group == 0 ? kDebugGroupCount - 1 : m_group - 1);
+      ShowGroup(m_group == 0 ? GroupCount() - 1 : m_group - 1);
       m_replacedThisFrame = 1;
     }
     list = GetList();
@@ -103,6 +128,16 @@ void DebugScreen::HandleKeys() {
 }
 
 void DebugScreen::Update() {
+  // The key that closed a view leaves the list as it was.
+  bool closedView = false;
+  if (m_view != nullptr) {
+    if (!DebugKeys::Pressed(DebugKeys::kLeftAlt)) {
+      m_view->Update();
+      return;
+    }
+    m_view.reset();
+    closedView = true;
+  }
   m_replacedThisFrame = 0;
   Renderer::SetOrthoProjection(0, kHalfScreenHeight, static_cast<float>(GetLogicalScreenWidth()), -kHalfScreenHeight,
                                0, kFarPlane);
@@ -113,5 +148,5 @@ void DebugScreen::Update() {
     if (list->IsActive()) list->HandleKeys();
     list->Draw();
   }
-  HandleKeys();
+  if (!closedView) HandleKeys();
 }

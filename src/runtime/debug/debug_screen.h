@@ -1,14 +1,18 @@
 // The debug screen: the build's header, the groups of game states and the list of
 // the chosen group, from which a developer jumps to any state the program can
 // build. Down and Up pick the group, Space enters its list, Left Alt leaves it.
+// With views installed, a last group "Engine" lists them; Space opens one inside
+// the screen and Left Alt closes it again.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
 #include "runtime/debug/debug_groups.h"
 #include "runtime/debug/debug_list.h"
+#include "runtime/debug/debug_view.h"
 #include "runtime/flow/game_state.h"
 
 class CachedFont;
@@ -31,6 +35,15 @@ class DebugScreen : public Game::State {
 
   void Update() override;
 
+  // The views every screen made afterwards offers; the table outlives them. An
+  // empty table (the default) leaves the group out.
+  static void SetViews(const DebugViewEntry* views, std::size_t count);
+  static constexpr const char* kViewGroupLabel = "Engine";
+
+  // Opens the view of that index over the screen; false past the table's end.
+  bool OpenView(std::size_t index);
+  DebugView* GetOpenView() const { return m_view.get(); }
+
   int GetGroupIndex() const { return m_group; }
   DebugList* GetList() const { return m_lists[kListSlot].get(); }
   CachedFont& GetHeaderFont() const { return *m_headerFont; }
@@ -45,6 +58,7 @@ class DebugScreen : public Game::State {
   void ShowGroup(int group);
   void DrawHeader();
   void HandleKeys();
+  int GroupCount() const;
 
   std::unique_ptr<CachedFont> m_headerFont;
   std::unique_ptr<CachedFont> m_listFont;
@@ -53,4 +67,6 @@ class DebugScreen : public Game::State {
   std::unique_ptr<DebugList> m_lists[kListSlots];
   StateQuery m_offered;
   std::array<std::uint32_t, kMaxDebugGroupEntries> m_states{};
+  std::array<const char*, kMaxDebugGroupEntries> m_viewNames{};
+  std::unique_ptr<DebugView> m_view;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "runtime/base/app_flags.h"
 #include "runtime/debug/debug_keys.h"
 #include "runtime/debug/debug_screen.h"
+#include "runtime/debug/debug_view.h"
 #include "runtime/files/file_manager.h"
 #include "runtime/flow/game_flow.h"
 #include "game/game_state_factory.h"
@@ -189,6 +191,64 @@ TEST_F(DebugScreenTest, EveryGroupKeepsItsOrder) {
   EXPECT_EQ(g_debugGroups[2].states[14], 51u);
   for (const DebugGroup& group : g_debugGroups)
     for (int i = 0; i < group.count; ++i) EXPECT_LT(group.states[i], static_cast<std::uint32_t>(kMarkerCount));
+}
+
+// A view that counts its frames and draws nothing.
+class CountingView : public DebugView {
+ public:
+  void Update() override { ++s_frames; }
+  static int s_frames;
+};
+int CountingView::s_frames = 0;
+
+constexpr DebugViewEntry kViews[] = {
+    {"First", [] { return std::unique_ptr<DebugView>(new CountingView); }},
+    {"Second", [] { return std::unique_ptr<DebugView>(new CountingView); }},
+};
+
+class DebugViewsTest : public DebugScreenTest {
+ protected:
+  void SetUp() override {
+    DebugScreen::SetViews(kViews, std::size(kViews));
+    CountingView::s_frames = 0;
+    DebugScreenTest::SetUp();
+  }
+  void TearDown() override {
+    DebugScreenTest::TearDown();
+    DebugScreen::SetViews(nullptr, 0);
+  }
+};
+
+TEST_F(DebugViewsTest, TheEngineGroupComesLastAndOpensItsViewsInsideTheScreen) {
+  Frame({DebugKeys::kUp});
+  EXPECT_EQ(Screen().GetGroupIndex(), kDebugGroupCount);
+  ASSERT_EQ(Screen().GetList()->GetCount(), 2);
+  Frame({DebugKeys::kSpace});
+  Frame({DebugKeys::kDown});
+  Frame({DebugKeys::kSpace});
+  ASSERT_NE(Screen().GetOpenView(), nullptr);
+  EXPECT_FALSE(IsFlowChangeInProgress()) << "a view is no game state";
+  Frame();
+  Frame();
+  EXPECT_EQ(CountingView::s_frames, 2);
+  // Left Alt closes the view and keeps the list where it was.
+  Frame({DebugKeys::kLeftAlt});
+  EXPECT_EQ(Screen().GetOpenView(), nullptr);
+  EXPECT_EQ(CountingView::s_frames, 2);
+  EXPECT_TRUE(Screen().GetList()->IsActive());
+  EXPECT_EQ(Screen().GetList()->GetCursor(), 1);
+  // Down past the last group wraps to the first.
+  Frame({DebugKeys::kLeftAlt});
+  Frame({DebugKeys::kDown});
+  EXPECT_EQ(Screen().GetGroupIndex(), 0);
+}
+
+TEST_F(DebugViewsTest, OpenViewAnswersFalsePastTheTable) {
+  EXPECT_FALSE(Screen().OpenView(std::size(kViews)));
+  EXPECT_EQ(Screen().GetOpenView(), nullptr);
+  EXPECT_TRUE(Screen().OpenView(0));
+  Frame();
+  EXPECT_EQ(CountingView::s_frames, 1);
 }
 
 // Cursor moves over a list of `count` entries in columns of six.
