@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/k2d/anim_sequence_check.h"
+#include <cstdio>
+#include <iterator>
+
 #include "support/death.h"
 
 namespace {
@@ -326,6 +328,15 @@ static_assert(!K2d::AnimPairsAreSound(kOnlyJumps) && !K2d::AnimPairsAreSound(kJu
               !K2d::AnimPairsAreSound(kUnknownCommand) && !K2d::AnimPairsAreSound(kFallsOffTheEnd) &&
               !K2d::AnimPairsAreSound(kEventsAndRestart));
 
+// A record put together by hand, past MakeAnimSpec's check, as a damaged one would be.
+K2d::AnimSpec RawSpec(const char* bankName, const AnimSpecPair* pairs, std::uint16_t count) {
+  K2d::AnimSpec spec{};
+  std::snprintf(spec.bankName, sizeof spec.bankName, "%s", bankName);
+  spec.pairs = pairs;
+  spec.pairCount = count;
+  return spec;
+}
+
 struct BadListCase {
   const char* name;
   K2d::AnimSpec spec;
@@ -345,17 +356,22 @@ TEST_P(SequencePlayerDeathTest, StopsWithTheBankAndThePair) {
 INSTANTIATE_TEST_SUITE_P(
     Lists, SequencePlayerDeathTest,
     ::testing::Values(
-        BadListCase{"OnlyJumps", K2d::MakeAnimSpec("jumps.anb", 0, kOnlyJumps), 1,
+        BadListCase{"OnlyJumps", RawSpec("jumps.anb", kOnlyJumps, std::size(kOnlyJumps)), 1,
                     "sequence of jumps.anb: commands loop without a frame at pair 0"},
-        BadListCase{"JumpPastTheEnd", K2d::MakeAnimSpec("far.anb", 0, kJumpPastTheEnd), 1,
+        BadListCase{"JumpPastTheEnd", RawSpec("far.anb", kJumpPastTheEnd, std::size(kJumpPastTheEnd)), 1,
                     "sequence of far.anb: pair 5 is past its 2 pairs"},
-        BadListCase{"UnknownCommand", K2d::MakeAnimSpec("odd.anb", 0, kUnknownCommand), 1,
+        BadListCase{"UnknownCommand", RawSpec("odd.anb", kUnknownCommand, std::size(kUnknownCommand)), 1,
                     "sequence of odd.anb: pair 0 has unknown command -3"},
-        BadListCase{"FallsOffTheEnd", K2d::MakeAnimSpec("short.anb", 0, kFallsOffTheEnd), 3,
+        BadListCase{"FallsOffTheEnd", RawSpec("short.anb", kFallsOffTheEnd, std::size(kFallsOffTheEnd)), 3,
                     "sequence of short.anb: pair 1 is past its 1 pairs"},
-        BadListCase{"EventsAndRestartOnly", K2d::MakeAnimSpec("events.anb", 0, kEventsAndRestart), 1,
+        BadListCase{"EventsAndRestartOnly", RawSpec("events.anb", kEventsAndRestart, std::size(kEventsAndRestart)), 1,
                     "sequence of events.anb: commands loop without a frame at pair 0"}),
     [](const auto& info) { return info.param.name; });
+
+TEST(EntityAnimDeathTest, MakeAnimSpecRefusesAListThePlayerCouldNotWalk) {
+  EXPECT_DEATH(K2d::MakeAnimSpec("jumps.anb", 0, kOnlyJumps),
+               TestSupport::Literal("MakeAnimSpec: the command list of jumps.anb loops without a frame or leaves the list"));
+}
 
 TEST(EntityAnimDeathTest, MisuseStopsWithItsReport) {
   K2d::EntityAnim bare(nullptr);

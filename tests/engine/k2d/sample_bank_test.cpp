@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "engine/k2d/anim_ge.h"
-#include "engine/k2d/anim_sequence_check.h"
 #include "engine/k2d/camera.h"
 #include "engine/k2d/draw_entity_list.h"
 #include "engine/k2d/entity_anim.h"
