@@ -8,6 +8,8 @@
 #   run_program.sh <Velora9> debugscreen 1 <screenshot_check> <golden.png>
 #                                             a screenshot of the debug screen's header at frame 120,
 #                                             then 0 on SIGTERM with each service's shut-down line in order
+#   run_program.sh <Velora9> nowm             no window manager (as under every run here): one line
+#                                             saying the game stays in its window, which keeps its size
 #   run_program.sh <Velora9> german           the language value 1031: the German voice block (727)
 #   run_program.sh <Velora9> nodata           the program alone without data/resources/: a clear message
 #   run_program.sh <Velora9> savefiles 1 <save_fixture>
@@ -113,6 +115,19 @@ case $mode in
     in_order "Renderer: first frame presented" "Renderer: shutdown" "FontManager: shutdown" "Sound: shutdown" \
              "Input: shutdown" "FileManager: shutdown" || exit 1
     echo "debug screen shown; services stopped in order" ;;
+  nowm)
+    "$program" 2>"$log" & pid=$!
+    n=0
+    until grep -q "^Renderer: first frame presented" "$log" && grep -q "^Window: " "$log"; do
+      n=$((n + 1))
+      if ! kill -0 $pid 2>/dev/null || [ $n -gt 300 ]; then echo "no first frame or no word about the window"; cat "$log"; kill -KILL $pid 2>/dev/null; exit 1; fi
+      sleep 0.1
+    done
+    stop $pid; rc=$?
+    if [ $rc -ne 0 ]; then cat "$log"; echo "exit code $rc"; exit 1; fi
+    lines=$(grep -c -F -x "Window: no window manager runs, so the game stays in its window" "$log")
+    if [ "$lines" -ne 1 ]; then echo "expected the line once, found $lines"; cat "$log"; exit 1; fi
+    echo "stayed in its window" ;;
   german)
     mkdir -p "$XDG_CONFIG_HOME/Zendrik"
     printf "[General]\nlanguage=1031\n" >"$XDG_CONFIG_HOME/Zendrik/VeloraZolt.conf"

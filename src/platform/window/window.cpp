@@ -13,6 +13,7 @@
 
 #include "platform/paths/paths.h"
 #include "platform/window/render_driver_setup.h"
+#include "platform/window/window_manager.h"
 #include "platform/window/window_sdl.h"
 #include "runtime/base/assert.h"
 
@@ -40,6 +41,7 @@ std::atomic<int> s_pendingMode{kNoRequest};
 std::atomic<bool> s_keepVisible{false};
 std::atomic<int> s_pendingWidth{0};
 std::atomic<int> s_pendingHeight{0};
+bool s_toldNoWindowManager = false;
 
 void ApplyPending() {
   const int mode = s_pendingMode.exchange(kNoRequest);
@@ -50,7 +52,13 @@ void ApplyPending() {
   SDL_Window* w = s_window.get();
   if (mode == kFullScreen) {
     if (SDL_GetWindowFlags(w) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(w);
-    SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Nobody would honour it: the window keeps its size, and so does the picture.
+    if (WindowManagerHonoursFullScreen(w)) {
+      SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else if (!s_toldNoWindowManager) {
+      s_toldNoWindowManager = true;
+      std::fprintf(stderr, "Window: no window manager runs, so the game stays in its window\n");
+    }
     SDL_SetWindowGrab(w, SDL_TRUE);
     SDL_ShowCursor(SDL_DISABLE);
   } else if (mode == kWindowed) {

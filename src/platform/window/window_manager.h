@@ -1,0 +1,14 @@
+// Whether anything will honour a full-screen request. Under X without a window
+// manager nobody does: SDL would take the window for desktop-sized while it stays
+// as it was, and the picture would be laid out for a screen it does not have.
+#pragma once
+
+struct SDL_Window;
+
+namespace Platform {
+
+// False only where we know no window manager runs (X without one); asked afresh
+// each time, since one may start later.
+bool WindowManagerHonoursFullScreen(SDL_Window* window);
+
+}  // namespace Platform
