@@ -7,12 +7,14 @@ namespace Qex {
 
 void SpawnZoneList::Update() {
   K2d::ZoneList::Update();
+  if (m_pOwner == nullptr) return;
   // Leavers go first, so a point is never deactivated right after its activation.
   DeactivateOutside();
   for (K2d::Zone* pZone = GetFirst(); pZone != nullptr; pZone = pZone->m_pNext) m_pOwner->ActivateInZone(*pZone);
 }
 
 void SpawnZoneList::DeactivateOutside() {
+  if (m_pOwner == nullptr) return;
   K2d::SpawnPoint* pNext = nullptr;
   for (K2d::SpawnPoint* pPoint = m_pOwner->GetFirstActive(); pPoint != nullptr; pPoint = pNext) {
     pNext = pPoint->m_pNextActive;

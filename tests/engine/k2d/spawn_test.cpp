@@ -296,6 +296,37 @@ TEST_P(ActivationTest, DeletingAllPointsEmptiesTheActiveList) {
 INSTANTIATE_TEST_SUITE_P(Containers, ActivationTest, ::testing::Values(true, false),
                          [](const auto& info) { return std::string(info.param ? "Grid" : "List"); });
 
+// A point whose spawn takes it out of the active list.
+class LeavingPoint : public LoggingPoint {
+ public:
+  LeavingPoint(Log* pLog, std::string name, Qex::SpawnController* pController)
+      : LoggingPoint(pLog, std::move(name), Vec2Fx()), m_pController(pController) {}
+  void Spawn() override {
+    Record("spawn");
+    m_pController->DeactivatePoint(this);
+  }
+
+ private:
+  Qex::SpawnController* m_pController;
+};
+
+TEST(SpawnControllerTest, APointLeavingTheActiveListInItsSpawnDoesNotEndTheWalk) {
+  Log log;
+  Qex::SpawnController controller;
+  controller.CreateList();
+  controller.AddZone(PxV(-10, -10), PxV(20, 20));
+  auto* a = new LeavingPoint(&log, "a", &controller);
+  auto* b = new LoggingPoint(&log, "b", Vec2Fx());
+  controller.AddSpawnPoint(a);
+  controller.AddSpawnPoint(b);
+  controller.UpdateZones();
+  log.clear();
+  controller.SpawnActive();
+  controller.SpawnActive();
+  EXPECT_EQ(log, (Log{"a.spawn", "a.deactivate", "b.spawn", "b.spawn"}));
+  EXPECT_EQ(controller.GetFirstActive(), b);
+}
+
 // ---- A level in motion -------------------------------------------------------
 
 // A point that makes one walker per activation while its last one lives on.
