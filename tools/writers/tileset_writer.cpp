@@ -126,13 +126,22 @@ TileImage DrawSampleTile(TileKind kind, int number, std::uint8_t r, std::uint8_t
         case TileKind::Water: d = ((x + y * 3) % 8 < 2) ? 50 : 0; a = 200; break;
         case TileKind::Cloud: {
           const int dx = x * 2 - 11, dy = y * 2 - 11;
-          a = dx * dx + dy * dy < 110 ? 255 : 0;
+          if (dx * dx + dy * dy >= 110) {
+            t.Set(x, y, 120, 170, 235);
+            continue;
+          }
           break;
         }
         case TileKind::Leaves: d = ((x * 3 + y * 7) % 5 < 2) ? -50 : 0; break;
         case TileKind::Sand: d = ((x * 5 + y * 3) % 7 == 0) ? 30 : 0; break;
         case TileKind::Metal: d = (x == y || x + y == 11) ? 60 : 0; break;
-        case TileKind::Hill: a = y >= 11 - (x < 6 ? x : 11 - x) * 2 ? 255 : 0; break;
+        case TileKind::Hill:
+          // Sky above the slope, so a hill line needs nothing behind it.
+          if (y < 11 - (x < 6 ? x : 11 - x) * 2) {
+            t.Set(x, y, 150, 200, 240);
+            continue;
+          }
+          break;
       }
       t.Set(x, y, Shade(r, d), Shade(g, d), Shade(b, d), a);
     }
