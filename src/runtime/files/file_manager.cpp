@@ -23,10 +23,8 @@ constexpr char kDataPrefix[] = "data/resources/";
 constexpr std::size_t kCreatePathLimit = 250;
 constexpr std::size_t kReadPathLimit = 259;
 
-struct Bucket {
-  FileRecord* head;
-  FileRecord* tail;
-};
+using Bucket = IntrusiveList<FileRecord, &FileRecord::bucketLink>;
+using Queue = IntrusiveList<FileRecord, &FileRecord::queueLink>;
 
 // What the one read in flight is reading; the completion checks it gets this back.
 struct ReadInfo {
@@ -34,8 +32,7 @@ struct ReadInfo {
 };
 
 struct LoadQueue {
-  FileRecord* first;
-  FileRecord* last;
+  Queue pending;
   std::uint32_t bytesPerSector;
   bool is_loading;
   bool eventSet;  // set when a read completes, reset when one starts
@@ -61,52 +58,13 @@ void CheckPathLength(const char* name, std::size_t limit) {
     Assert(length < 259, "FileManager: path too long (%zu characters): \"%s\"\n", length, name);
 }
 
-void QueueAppend(FileRecord* record) {
-  LoadQueue& q = *s_asyncLoadingQueue;
-  record->queueNext = nullptr;
-  record->queuePrev = q.last;
-  if (q.last)
-    q.last->queueNext = record;
-  else
-    q.first = record;
-  q.last = record;
-}
+void QueueAppend(FileRecord* record) { s_asyncLoadingQueue->pending.PushBack(record); }
 
-void QueueUnlink(FileRecord* record) {
-  LoadQueue& q = *s_asyncLoadingQueue;
-  if (record->queuePrev)
-    record->queuePrev->queueNext = record->queueNext;
-  else
-    q.first = record->queueNext;
-  if (record->queueNext)
-    record->queueNext->queuePrev = record->queuePrev;
-  else
-    q.last = record->queuePrev;
-  record->queueNext = record->queuePrev = nullptr;
-}
+void QueueUnlink(FileRecord* record) { s_asyncLoadingQueue->pending.Remove(record); }
 
-void BucketAppend(FileRecord* record) {
-  Bucket& b = s_buckets[record->hash & kBucketMask];
-  record->next = nullptr;
-  record->prev = b.tail;
-  if (b.tail)
-    b.tail->next = record;
-  else
-    b.head = record;
-  b.tail = record;
-}
+void BucketAppend(FileRecord* record) { s_buckets[record->hash & kBucketMask].PushBack(record); }
 
-void BucketUnlink(FileRecord* record) {
-  Bucket& b = s_buckets[record->hash & kBucketMask];
-  if (record->prev)
-    record->prev->next = record->next;
-  else
-    b.head = record->next;
-  if (record->next)
-    record->next->prev = record->prev;
-  else
-    b.tail = record->prev;
-}
+void BucketUnlink(FileRecord* record) { s_buckets[record->hash & kBucketMask].Remove(record); }
 
 void FreeRecord(FileRecord* record) {
   BucketUnlink(record);
@@ -152,12 +110,12 @@ void OnReadComplete(int errorCode, std::uint32_t bytesRead, void* overlapped) {
   if (errorCode != 0) {
     if (errorCode == ECANCELED) return;
     if (errorCode == ENOENT)
-      Assert(false, "FileManager: Loading \"%s\" unsuccessful; file not found\n", q.first ? q.first->Name() : "");
-    Assert(false, "FileManager: Async file load failed: %d. (\"%s\")\n", errorCode, q.first ? q.first->Name() : "");
+      Assert(false, "FileManager: Loading \"%s\" unsuccessful; file not found\n", q.pending.First() ? q.pending.First()->Name() : "");
+    Assert(false, "FileManager: Async file load failed: %d. (\"%s\")\n", errorCode, q.pending.First() ? q.pending.First()->Name() : "");
   }
   Platform::CloseFile(q.handle);
   q.handle = Platform::kNoFile;
-  FileRecord* mf = q.first;
+  FileRecord* mf = q.pending.First();
   Assert(mf);
   Assert(mf == q.read_info.record);
   Assert(bytesRead == mf->fileSize, "FileManager: Loading \"%s\" unsuccessful : partial read.  (%d/%d)\n",
@@ -173,11 +131,11 @@ void StartNextRead() {
   LoadQueue& q = *s_asyncLoadingQueue;
   Assert(!s_asyncLoadingQueue->is_loading);
   // After Shutdown nothing reads in the background; LoadNow reads synchronously.
-  if (!q.first || !s_reader) return;
+  if (q.pending.IsEmpty() || !s_reader) return;
   q.eventSet = false;
   q.is_loading = true;
 
-  FileRecord* record = q.first;
+  FileRecord* record = q.pending.First();
   CheckPathLength(record->Name(), kReadPathLimit);
   const std::string path = ResolvePath(record->Name());
   const Platform::OpenResult opened = Platform::OpenForRead(path.c_str());
@@ -204,7 +162,7 @@ void WaitForReadInFlight() {
 
 void TakeOutOfQueue(FileRecord* pMF) {
   LoadQueue& q = *s_asyncLoadingQueue;
-  if (pMF == q.first && q.handle != Platform::kNoFile) {
+  if (pMF == q.pending.First() && q.handle != Platform::kNoFile) {
     q.hold = true;
     WaitForReadInFlight();
     Assert(pMF->IsLoaded());
@@ -217,8 +175,8 @@ void TakeOutOfQueue(FileRecord* pMF) {
 
 void FreeAllRecords() {
   for (Bucket& b : s_buckets) {
-    while (b.head) FreeRecord(b.head);
-    b = Bucket{};
+    while (b.First()) FreeRecord(b.First());
+    b.Reset();
   }
 }
 
@@ -248,7 +206,7 @@ void Init() {
     Shutdown();
     FreeAllRecords();
   }
-  for (Bucket& b : s_buckets) b = Bucket{};
+  for (Bucket& b : s_buckets) b.Reset();
   if (!s_asyncLoadingQueue) s_asyncLoadingQueue = new LoadQueue{};
   *s_asyncLoadingQueue = LoadQueue{};
   s_asyncLoadingQueue->handle = Platform::kNoFile;
@@ -298,7 +256,7 @@ std::uint32_t HashFileName(const char* name) {
 }
 
 FileRecord* FindRecord(std::uint32_t hash) {
-  for (FileRecord* r = s_buckets[hash & kBucketMask].head; r; r = r->next)
+  for (FileRecord* r = s_buckets[hash & kBucketMask].First(); r; r = Bucket::Next(r))
     if (r->hash == hash) return r;
   return nullptr;
 }
@@ -383,9 +341,9 @@ bool FileExists(const char* name) {
 
 void Flush() {
   for (Bucket& b : s_buckets) {
-    FileRecord* r = b.head;
+    FileRecord* r = b.First();
     while (r) {
-      FileRecord* next = r->next;
+      FileRecord* next = Bucket::Next(r);
       if (r->refCount == 0 && !(r->flags & FileRecord::kKeepAlways)) {
         if (!r->IsLoaded()) TakeOutOfQueue(r);
         FreeRecord(r);
@@ -399,6 +357,6 @@ void WaitForReadWithoutTakingIt() {
   if (s_reader) s_reader->WaitUntilPosted();
 }
 
-bool HasQueuedLoads() { return s_asyncLoadingQueue && s_asyncLoadingQueue->first != nullptr; }
+bool HasQueuedLoads() { return s_asyncLoadingQueue && !s_asyncLoadingQueue->pending.IsEmpty(); }
 
 }  // namespace FileManager

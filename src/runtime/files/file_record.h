@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "runtime/base/intrusive_list.h"
+
 namespace FileManager {
 
 struct FileRecord {
@@ -14,16 +16,14 @@ struct FileRecord {
   static constexpr std::uint8_t kLoaded = 0x10;
   static constexpr std::uint32_t kHeaderUnit = 32;
 
-  FileRecord* next;  // bucket links
-  FileRecord* prev;
+  ListLink<FileRecord> bucketLink;
   std::uint32_t hash;
   std::uint32_t refCount;
   std::uint32_t fileSize;    // at least 1
   std::uint32_t bufferSize;  // fileSize rounded up to the volume's block size
   std::uint8_t headerUnits;  // header length / 32
   std::uint8_t flags;
-  FileRecord* queueNext;  // load queue links, while not loaded
-  FileRecord* queuePrev;
+  ListLink<FileRecord> queueLink;  // in the load queue while not loaded
   // The name as the caller spelled it follows, zero-terminated.
 
   // Smallest multiple of 32 that holds the fixed fields, the name, its terminator

@@ -21,8 +21,7 @@ SoundPool* s_pool = nullptr;
 std::uint32_t s_serial = 0;
 float s_wetReverb = 1.0f;
 float s_dryReverb = 1.0f;
-Handle* s_startedHead = nullptr;
-Handle* s_startedTail = nullptr;
+IntrusiveList<Handle, &Handle::m_startedLink> s_started;
 bool s_exitRegistered = false;
 std::string* s_settingsPath = nullptr;
 // The first thread reaches the mixer too (focus changes, the sound key): the game
@@ -33,14 +32,10 @@ std::mutex s_mixerLock;
 void ExitShutdown() { Shutdown(); }
 
 void ClearStartedThisFrame() {
-  Handle* entry = s_startedHead;
-  while (entry != nullptr) {
-    Handle* next = entry->m_pNext;
-    entry->m_pNext = entry->m_pPrev = nullptr;
+  while (Handle* entry = s_started.First()) {
+    s_started.Remove(entry);
     delete entry;
-    entry = next;
   }
-  s_startedHead = s_startedTail = nullptr;
 }
 
 // Decimal as atoi reads it: blanks, a sign, digits, anything after ignored; out of
@@ -142,24 +137,15 @@ void ResumeAll(int frames) {
 
 bool MarkStartedThisFrame(const Handle& handle) {
   const std::uint32_t hash = handle.GetFile()->NameHash();
-  for (Handle* entry = s_startedHead; entry != nullptr; entry = entry->m_pNext) {
+  for (Handle* entry = s_started.First(); entry != nullptr; entry = s_started.Next(entry)) {
     if (entry->GetFile()->NameHash() == hash) return true;
   }
-  Handle* copy = new Handle(handle);
-  copy->m_pPrev = s_startedTail;
-  if (s_startedTail != nullptr) {
-    s_startedTail->m_pNext = copy;
-  } else {
-    s_startedHead = copy;
-  }
-  s_startedTail = copy;
+  s_started.PushBack(new Handle(handle));
   return false;
 }
 
 int StartedThisFrameCount() {
-  int count = 0;
-  for (Handle* entry = s_startedHead; entry != nullptr; entry = entry->m_pNext) ++count;
-  return count;
+  return s_started.Count();
 }
 
 std::uint32_t NextSerial() { return ++s_serial; }

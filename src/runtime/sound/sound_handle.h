@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "runtime/base/intrusive_list.h"
 #include "runtime/base/vec2.h"
 #include "runtime/sound/sound_file.h"
 #include "runtime/sound/sound_pool.h"
@@ -57,9 +58,8 @@ class Handle {
   std::uint32_t GetPriority() const { return m_priority; }
   SoundPoolNode* GetNode() const { return m_pNode; }
 
-  // Links of the sound layer's started-this-frame list.
-  Handle* m_pNext = nullptr;
-  Handle* m_pPrev = nullptr;
+  // The link of the sound layer's started-this-frame list.
+  ListLink<Handle> m_startedLink;
 
  private:
   int Check() const;
