@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "platform/files/file_replace.h"
+#include "platform/files/regular_file.h"
 
 namespace Platform {
 namespace {
@@ -82,28 +83,10 @@ ProfileFile ProfileFile::Parse(std::string_view text) {
 
 bool ProfileFile::Load(const std::string& path) {
   m_lines.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  std::string text;
-  char buffer[4096];
-  bool ok = true;
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    if (n == 0) break;
-    if (text.size() + static_cast<std::size_t>(n) > kMaxFileSize) {
-      ok = false;
-      break;
-    }
-    text.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  if (!ok) return false;
-  *this = Parse(text);
+  // A FIFO or a device in the settings' place is refused rather than waited on.
+  const WholeFileRead read = ReadWholeFile(path, kMaxFileSize);
+  if (read.fault != FileFault::kNone) return false;
+  *this = Parse(std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()));
   return true;
 }
 

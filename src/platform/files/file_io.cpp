@@ -51,11 +51,11 @@ std::int64_t FileSizeOf(FileHandle handle) {
   return static_cast<std::int64_t>(info.st_size);
 }
 
-std::int64_t ReadFromStart(FileHandle handle, void* buffer, std::uint32_t capacity, int* code) {
+std::int64_t ReadAt(FileHandle handle, std::uint64_t offset, void* buffer, std::size_t capacity, int* code) {
   auto* out = static_cast<unsigned char*>(buffer);
   std::uint64_t done = 0;
   while (done < capacity) {
-    const ssize_t n = ::pread(handle, out + done, capacity - done, static_cast<off_t>(done));
+    const ssize_t n = ::pread(handle, out + done, capacity - done, static_cast<off_t>(offset + done));
     if (n < 0) {
       if (errno == EINTR) continue;
       if (code) *code = errno;

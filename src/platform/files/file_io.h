@@ -2,6 +2,7 @@
 // Paths are full paths the resolver has already built.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace Platform {
@@ -35,9 +36,14 @@ void CloseFile(FileHandle handle);
 // Size in bytes of an open file, or -1 when it cannot be asked.
 std::int64_t FileSizeOf(FileHandle handle);
 
-// Reads from offset 0 until `capacity` bytes or the end of the file, whichever
-// comes first; retries short reads. Returns the bytes read, or -1 with errno in *code.
-std::int64_t ReadFromStart(FileHandle handle, void* buffer, std::uint32_t capacity, int* code);
+// The one read loop of every whole-file read (data files, the save file, the
+// settings): from `offset` until `capacity` bytes or the end of the file, whichever
+// comes first; retries short and interrupted reads. Returns the bytes read, or -1
+// with errno in *code.
+std::int64_t ReadAt(FileHandle handle, std::uint64_t offset, void* buffer, std::size_t capacity, int* code);
+inline std::int64_t ReadFromStart(FileHandle handle, void* buffer, std::uint32_t capacity, int* code) {
+  return ReadAt(handle, 0, buffer, capacity, code);
+}
 
 // True when a regular file of that path exists.
 bool RegularFileExists(const char* path);

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/files/file_io.h"
+
 namespace Platform {
 namespace {
 
@@ -28,18 +30,11 @@ OpenedFile NotRegular(unsigned mode) {
 }
 
 // Answers 0 or an errno.
-int ReadSome(int fd, std::uint8_t* out, std::size_t size, std::size_t* got) {
-  *got = 0;
-  while (*got < size) {
-    const ssize_t n = ::read(fd, out + *got, size - *got);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (n == 0) break;
-    *got += static_cast<std::size_t>(n);
-  }
-  return 0;
+int ReadSome(int fd, std::uint64_t offset, std::uint8_t* out, std::size_t size, std::size_t* got) {
+  int code = 0;
+  const std::int64_t n = ReadAt(fd, offset, out, size, &code);
+  *got = n > 0 ? static_cast<std::size_t>(n) : 0;
+  return n < 0 ? code : 0;
 }
 
 }  // namespace
@@ -87,12 +82,12 @@ PrefixRead ReadFilePrefix(const std::string& path, void* out, std::size_t capaci
     result.reason = std::move(file.reason);
     return result;
   }
-  int error = ReadSome(file.fd.Get(), static_cast<std::uint8_t*>(out), capacity, &result.bytesRead);
+  int error = ReadSome(file.fd.Get(), 0, static_cast<std::uint8_t*>(out), capacity, &result.bytesRead);
   if (error == 0 && result.bytesRead == capacity) {
     // One byte more tells a long file from an exact one.
     std::uint8_t extra = 0;
     std::size_t got = 0;
-    error = ReadSome(file.fd.Get(), &extra, 1, &got);
+    error = ReadSome(file.fd.Get(), capacity, &extra, 1, &got);
     result.longer = got > 0;
   }
   if (error != 0) {
@@ -100,6 +95,42 @@ PrefixRead ReadFilePrefix(const std::string& path, void* out, std::size_t capaci
     result.code = error;
     result.reason = std::strerror(error);
   }
+  return result;
+}
+
+WholeFileRead ReadWholeFile(const std::string& path, std::size_t maxSize) {
+  WholeFileRead result;
+  OpenedFile file = OpenRegularFile(path);
+  if (file.fault != FileFault::kNone) {
+    result.fault = file.fault;
+    result.code = file.code;
+    result.reason = std::move(file.reason);
+    return result;
+  }
+  const std::int64_t size = FileSizeOf(file.fd.Get());
+  if (size < 0 || static_cast<std::uint64_t>(size) > maxSize) {
+    result.fault = FileFault::kTooLarge;
+    result.reason = "larger than " + std::to_string(maxSize) + " bytes";
+    return result;
+  }
+  // One byte more than the size tells a file that grew while it was read.
+  result.bytes.resize(static_cast<std::size_t>(size) + 1);
+  std::size_t got = 0;
+  const int error = ReadSome(file.fd.Get(), 0, result.bytes.data(), result.bytes.size(), &got);
+  if (error != 0) {
+    result.fault = FileFault::kError;
+    result.code = error;
+    result.reason = std::strerror(error);
+    result.bytes.clear();
+    return result;
+  }
+  if (got > maxSize) {
+    result.fault = FileFault::kTooLarge;
+    result.reason = "larger than " + std::to_string(maxSize) + " bytes";
+    result.bytes.clear();
+    return result;
+  }
+  result.bytes.resize(got);
   return result;
 }
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/files/file_descriptor.h"
 
@@ -17,6 +18,7 @@ enum class FileFault : std::uint8_t {
   kMissing,     // nothing at the path (or a folder on the way is missing)
   kNotRegular,  // a folder, FIFO, device or socket
   kError,       // permission denied, an I/O error, ...
+  kTooLarge,    // more bytes than the reader takes
 };
 
 struct OpenedFile {
@@ -43,5 +45,15 @@ struct PrefixRead {
 // Reads the first `capacity` bytes of a regular file (all of it when shorter) and
 // tells whether more follow.
 PrefixRead ReadFilePrefix(const std::string& path, void* out, std::size_t capacity);
+
+struct WholeFileRead {
+  FileFault fault = FileFault::kNone;
+  std::vector<std::uint8_t> bytes;
+  int code = 0;
+  std::string reason;
+};
+
+// A whole regular file of at most maxSize bytes, opened as above.
+WholeFileRead ReadWholeFile(const std::string& path, std::size_t maxSize);
 
 }  // namespace Platform

@@ -53,6 +53,7 @@ SaveStorage::ReadResult SaveFileStorage::ReadAll(std::uint8_t* out, std::size_t 
     case FileFault::kNone: result.status = ReadStatus::kOk; break;
     case FileFault::kMissing: result.status = ReadStatus::kMissing; break;
     case FileFault::kNotRegular:
+    case FileFault::kTooLarge:  // a prefix read never answers it
     case FileFault::kError: result.status = ReadStatus::kUnreadable; break;
   }
   return result;

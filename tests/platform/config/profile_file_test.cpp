@@ -1,6 +1,7 @@
 #include "platform/config/profile_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -123,6 +124,14 @@ TEST_F(ProfileOnDisk, OversizedFileIsNotReadAndDefaultStands) {
   // ...and it is not overwritten either.
   EXPECT_FALSE(Platform::WritePrivateProfileString("Sound", "Volume", "1", m_path));
   EXPECT_GT(std::filesystem::file_size(m_path), ProfileFile::kMaxFileSize);
+}
+
+// A FIFO without a writer in the settings' place would hold a blocking open forever.
+TEST_F(ProfileOnDisk, FifoInTheFilesPlaceGivesTheDefaultAtOnce) {
+  ASSERT_EQ(::mkfifo(m_path.c_str(), 0600), 0);
+  ProfileFile file;
+  EXPECT_FALSE(file.Load(m_path));
+  EXPECT_EQ(Platform::GetPrivateProfileString("Sound", "Volume", "1", 50, m_path), "1");
 }
 
 TEST_F(ProfileOnDisk, WriteThenReadBackKeepsOtherLines) {

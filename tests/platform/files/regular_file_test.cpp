@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "support/temp_folder.h"
 
@@ -71,6 +72,29 @@ TEST_P(FileKinds, OpenAndReadAnswerWithoutWaiting) {
   const OpenedFile opened = OpenRegularFile(path.string());
   EXPECT_EQ(opened.fault, c.fault);
   EXPECT_EQ(opened.fd.IsOpen(), c.fault == FileFault::kNone);
+}
+
+// The same kinds through the whole-file reader with a limit of 8 bytes: a longer
+// file is refused, never cut.
+TEST_P(FileKinds, WholeFileReadTakesTheFileOrSaysWhyNot) {
+  const KindCase& c = GetParam();
+  fs::path path = m_folder.Path() / "file";
+  if (c.make != nullptr) {
+    c.make(path);
+  } else {
+    Bytes(path, 1);
+    path /= "inside";
+  }
+  const WholeFileRead read = ReadWholeFile(path.string(), 8);
+  if (c.longer) {
+    EXPECT_EQ(read.fault, FileFault::kTooLarge);
+    EXPECT_EQ(read.reason, "larger than 8 bytes");
+    EXPECT_TRUE(read.bytes.empty());
+    return;
+  }
+  EXPECT_EQ(read.fault, c.fault);
+  EXPECT_EQ(read.reason, c.reason);
+  EXPECT_EQ(read.bytes, std::vector<std::uint8_t>(c.bytesRead, 'x'));
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, FileKinds, ::testing::ValuesIn(kKinds),
