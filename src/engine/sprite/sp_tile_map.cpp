@@ -124,6 +124,8 @@ bool SpTileMap::ComputeRect(const Mtx22& t, const Vec2& position, const std::uin
     minX = std::min(minX, x), maxX = std::max(maxX, x);
     minY = std::min(minY, y), maxY = std::max(maxY, y);
   }
+  // A NaN corner leaves the bounds unset, so they must be finite and in order.
+  if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) || !std::isfinite(maxY)) return false;
   const double x1 = std::floor(minX / 16) - margins[kLeft], y1 = std::floor(minY / 16) - margins[kBottom];
   const double x2 = std::ceil(maxX / 16) + margins[kRight], y2 = std::ceil(maxY / 16) + margins[kTop];
   // Cells must stay 32-bit, and so must their pixel positions in the vertex build.

@@ -71,7 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
                       DegenerateCase{"RowsParallel", Mtx22{1, 2, 2, 4}, Vec2(0, 0)},
                       DegenerateCase{"TinyScale", Mtx22{1e-9f, 0, 0, 1e-9f}, Vec2(0, 0)},
                       DegenerateCase{"FarAway", kIdentity, Vec2(-3e12f, 0)},
-                      DegenerateCase{"NotANumber", Mtx22{std::numeric_limits<float>::quiet_NaN(), 0, 0, 1}, Vec2(0, 0)}),
+                      DegenerateCase{"NotANumber", Mtx22{std::numeric_limits<float>::quiet_NaN(), 0, 0, 1}, Vec2(0, 0)},
+                      DegenerateCase{"PositionNotANumber", kIdentity, Vec2(std::numeric_limits<float>::quiet_NaN(), 0)},
+                      DegenerateCase{"PositionInfinite", kIdentity, Vec2(0, -std::numeric_limits<float>::infinity())}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Cell values tell where they came from: 1 + block column of the layer.
