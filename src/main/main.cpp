@@ -75,7 +75,7 @@ bool WriteScreenshot(const std::uint32_t* pixels, int width, int height) {
   return Platform::WriteScreenshotPng(s_screenshotPath, pixels, width, height);
 }
 
-void OnScreenshotSignal(int) { RequestScreenshot(); }
+void OnScreenshotSignal(int) { Game::RequestScreenshot(); }
 
 // VELORA_SCREENSHOT_FRAME=<n>: the n-th frame presented (from 1) is also written.
 std::uint32_t ScreenshotFrameFromEnvironment() {
@@ -90,7 +90,7 @@ std::uint32_t ScreenshotFrameFromEnvironment() {
   }
   return static_cast<std::uint32_t>(frame);
 }
-void OnFrameCountSignal(int) { RequestFrameCountReport(); }
+void OnFrameCountSignal(int) { Game::RequestFrameCountReport(); }
 
 // Every file the game reads lives below data/resources/ next to the program.
 bool DataFolderPresent() {

@@ -94,9 +94,9 @@ class HeadlessRun {
     g_deviceReady = 1;
     g_windowedOnly = true;
     GetFrameThrottle().SetEnabled(false);
-    SetStepObserver(&Observe);
+    Game::SetStepObserver(&Observe);
     m_result.exitCode = Game::RunGame(platform);
-    SetStepObserver(nullptr);
+    Game::SetStepObserver(nullptr);
     GetFrameThrottle().SetEnabled(true);
     g_windowedOnly = false;
     g_quitRequested = 0;

@@ -27,7 +27,7 @@
 
 namespace {
 
-StepObserver s_observer = nullptr;
+Game::StepObserver s_observer = nullptr;
 GamePlatform s_platform;
 Game::StateFactory s_stateFactory = nullptr;
 
@@ -84,13 +84,13 @@ void StopServicesBelowRenderer() {
 
 }  // namespace
 
-void SetStepObserver(StepObserver observer) { s_observer = observer; }
+void Game::SetStepObserver(StepObserver observer) { s_observer = observer; }
 
-void RequestScreenshot() { s_screenshotRequested = true; }
+void Game::RequestScreenshot() { s_screenshotRequested = true; }
 
-void RequestFrameCountReport() { s_frameCountRequested = true; }
+void Game::RequestFrameCountReport() { s_frameCountRequested = true; }
 
-void InitGame() {
+void Game::InitGame() {
   Step("CreateScreenFade");
   if (g_pScreenFade == nullptr) g_pScreenFade = new WiiTransitionFade;
   Game::SetStateFactory(s_stateFactory);
@@ -111,7 +111,7 @@ void InitGame() {
   GameSound::Init();
 }
 
-void RunMainLoop() {
+void Game::RunMainLoop() {
   while (g_quitRequested.load(std::memory_order_relaxed) == 0) {
     Step("FontBeginFrame");
     FontManager::BeginFrame();
@@ -151,7 +151,7 @@ void RunMainLoop() {
   }
 }
 
-int RunGameMain(const GamePlatform& platform, Game::StateFactory factory) {
+int Game::RunGameMain(const GamePlatform& platform, Game::StateFactory factory) {
   s_platform = platform;
   s_stateFactory = factory;
   Game::SetFrameHooks(platform.frameHooks);

@@ -13,6 +13,8 @@ inline constexpr int kRendererFailedCode = 0xDEAD;
 // The program's platform bundle.
 struct GamePlatform;
 
+namespace Game {
+
 // The next frame is read back before it is presented and handed to the platform's
 // screenshot writer. Safe from any thread and from a signal handler.
 void RequestScreenshot();
@@ -24,7 +26,7 @@ void RequestFrameCountReport();
 
 // Runs the game thread on the platform it is handed, building states through the
 // factory (the composition root hands the program's table).
-int RunGameMain(const GamePlatform& platform, Game::StateFactory factory);
+int RunGameMain(const GamePlatform& platform, StateFactory factory);
 void InitGame();
 void RunMainLoop();
 
@@ -32,3 +34,5 @@ void RunMainLoop();
 // (tests record the order; nothing in the game watches).
 using StepObserver = void (*)(const char* step);
 void SetStepObserver(StepObserver observer);
+
+}  // namespace Game

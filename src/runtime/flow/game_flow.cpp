@@ -65,6 +65,8 @@ bool FocusKeysPressed() {
 
 }  // namespace
 
+namespace Game {
+
 void ResetFlowStack(std::uint32_t number) {
   s_gameflowstack.clear();
   PushEntry(kFlowNone);
@@ -93,6 +95,8 @@ void ActivateTopState() {
   s_pendingBuild = TopNumber();
 }
 
+}  // namespace Game
+
 void RequestFlowChange(int changeType, bool deferred, std::uint32_t stateNumber) {
   if (s_deferredPending != 0) return;
   if (changeType < 0) Assert(!"invalid change type!");
@@ -100,15 +104,15 @@ void RequestFlowChange(int changeType, bool deferred, std::uint32_t stateNumber)
   s_deferredPending = deferred ? 1 : 0;
   s_requestedNumber = stateNumber;
   switch (changeType) {
-    case kFlowReset: ResetFlowStack(stateNumber); break;
-    case kFlowReplace: ReplaceTopState(stateNumber); break;
-    case kFlowPush: PushState(stateNumber); break;
-    case kFlowPop: s_requestedNumber = PopState(); break;
+    case kFlowReset: Game::ResetFlowStack(stateNumber); break;
+    case kFlowReplace: Game::ReplaceTopState(stateNumber); break;
+    case kFlowPush: Game::PushState(stateNumber); break;
+    case kFlowPop: s_requestedNumber = Game::PopState(); break;
     default: break;  // restart or jump: the stack stays
   }
   if (!deferred) {
     if (changeType <= kFlowPop) {
-      ActivateTopState();
+      Game::ActivateTopState();
     } else {
       // An immediate restart has no stack entry to activate; build the number asked for.
       s_pendingBuild = s_requestedNumber;
@@ -196,7 +200,7 @@ void UpdateGameFlow() {
   if (g_pScreenFade != nullptr && !g_pScreenFade->IsDone()) return;
   if (s_deferredPending != 0) {
     s_deferredPending = 0;
-    ActivateTopState();
+    Game::ActivateTopState();
     GameSound::UpdateEffects();
     StartScreenFade(kFadeFromBlack);
   } else {

@@ -45,14 +45,15 @@ void BuildRequestedState(std::uint32_t pendingNumber);
 
 const char* GetMarkerName(int flowIndex);
 
+namespace Game {
+
+// The state stack itself (RequestFlowChange is the way in for game code).
 void ResetFlowStack(std::uint32_t number);
 void ReplaceTopState(std::uint32_t number);
 void PushState(std::uint32_t number);
 // Answers the new top's number (0..255), or kFlowNone when the stack became empty.
 std::uint32_t PopState();
 void ActivateTopState();
-
-namespace Game {
 
 // The table behind CreateGameState: answers a new state for a number the flow
 // accepts. The program installs the real one; tests install their own.

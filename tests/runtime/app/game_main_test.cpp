@@ -57,7 +57,7 @@ class GameMainTest : public ::testing::Test {
   MemorySaveStorage m_save;
   GamePlatform m_platform;
 
-  int Run() { return RunGameMain(m_platform, &Game::MakeGameState); }
+  int Run() { return Game::RunGameMain(m_platform, &Game::MakeGameState); }
 
   void SetUp() override {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -70,10 +70,10 @@ class GameMainTest : public ::testing::Test {
     g_deviceReady = 1;
     g_windowedOnly = false;
     GetFrameThrottle().SetEnabled(false);
-    SetStepObserver(&Record);
+    Game::SetStepObserver(&Record);
   }
   void TearDown() override {
-    SetStepObserver(nullptr);
+    Game::SetStepObserver(nullptr);
     GetFrameThrottle().SetEnabled(true);
     g_quitRequested = 0;
   }
@@ -127,7 +127,7 @@ TEST_F(GameMainTest, OpensOnTheDebugScreenAndReportsEachServiceAsItStops) {
   bool debugScreenShown = false;
   static bool* s_seen = nullptr;
   s_seen = &debugScreenShown;
-  SetStepObserver([](const char* step) {
+  Game::SetStepObserver([](const char* step) {
     if (std::string(step) == "SoundUpdate" && dynamic_cast<DebugScreen*>(Game::GetCurrentState()) != nullptr &&
         GetCurrentStateNumber() == 0)
       *s_seen = true;

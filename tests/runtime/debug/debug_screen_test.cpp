@@ -59,7 +59,7 @@ class DebugScreenTest : public ::testing::Test {
     Renderer::PresentAndClear();
     ASSERT_NE(Renderer::GetDevice(), nullptr);
     Game::ResetGameFlowForTest();
-    ResetFlowStack(0);
+    Game::ResetFlowStack(0);
   }
   void TearDown() override {
     m_screen.reset();

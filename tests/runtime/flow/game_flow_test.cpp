@@ -153,19 +153,19 @@ TEST_F(GameFlowTest, EmptyStackIsFatalWhereAnEntryIsNeeded) {
   // Nothing was reset: the stack is empty.
   EXPECT_DEATH(RequestFlowChange(kFlowPop, false, 0), TestSupport::Literal(kEmptyStack));
   EXPECT_DEATH(RequestFlowChange(kFlowPush, false, 3), TestSupport::Literal(kEmptyStack));
-  EXPECT_DEATH(ActivateTopState(), TestSupport::Literal(kEmptyStack));
+  EXPECT_DEATH(Game::ActivateTopState(), TestSupport::Literal(kEmptyStack));
 }
 
 TEST_F(GameFlowTest, PoppingTheLastEntryAnswersNoneAndAReplaceOnOneEntryIsFatal) {
-  ResetFlowStack(3);
-  PopState();
-  PopState();
-  EXPECT_EQ(PopState(), kFlowNone);
-  EXPECT_DEATH(PopState(), TestSupport::Literal(kEmptyStack));
-  ResetFlowStack(3);
-  PopState();
-  PopState();
-  EXPECT_DEATH(ReplaceTopState(4), TestSupport::Literal(kEmptyStack));
+  Game::ResetFlowStack(3);
+  Game::PopState();
+  Game::PopState();
+  EXPECT_EQ(Game::PopState(), kFlowNone);
+  EXPECT_DEATH(Game::PopState(), TestSupport::Literal(kEmptyStack));
+  Game::ResetFlowStack(3);
+  Game::PopState();
+  Game::PopState();
+  EXPECT_DEATH(Game::ReplaceTopState(4), TestSupport::Literal(kEmptyStack));
 }
 
 TEST_F(GameFlowTest, InvalidChangeTypeIsFatal) {

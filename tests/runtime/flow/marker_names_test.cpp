@@ -29,7 +29,7 @@ TEST_F(MarkerNamesTest, EveryNameIsDistinct) {
 }
 
 TEST_F(MarkerNamesTest, NegativeIndexNamesTheDebugScreenWhileTheStackHoldsEntries) {
-  ResetFlowStack(3);
+  Game::ResetFlowStack(3);
   EXPECT_STREQ(GetMarkerName(-1), "You are Here");
 }
 
