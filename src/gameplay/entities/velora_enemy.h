@@ -45,6 +45,15 @@ class VeloraEnemy : public VeloraEntity {
   bool HasTouchedPlayer() const { return m_touched != 0; }
 
   // Toward the current girl (false without one); true at the same x.
+  // Counts a running timer down: 1 when it reaches 0, else 0; 2 for one already at 0.
+  static void StepTimer(std::uint32_t& timer, std::uint8_t& answer) {
+    if (timer == 0) {
+      answer = 2;
+    } else {
+      --timer;
+      answer = timer == 0 ? 1 : 0;
+    }
+  }
   bool IsFacingPlayer() const;
   bool IsFacingPosition(Fixed x) const;
   bool IsPlayerAheadWithin(Fixed range) const;

@@ -194,11 +194,6 @@ void VeloraEntity::CollideWithSolids() {
 }
 
 void VeloraEntity::ActAsSolidFor(VeloraEntity& mover) {
-  PlayerTeamLink* pTeam = GetPlayerTeamLink();
-  const bool moverIsGirl = pTeam && pTeam->GetCurrentGirl() == &mover;
-  const std::uint8_t moverState = mover.GetState();
-  const bool exempt = moverIsGirl && (moverState == 32 || moverState == 33 || moverState == 35);
-
   K2d::CollisionBox solidBox;
   K2d::CollisionBox moverBox;
   GetCollisionBox(solidBox, K2d::kCollisionBoxBody);
@@ -221,6 +216,12 @@ void VeloraEntity::ActAsSolidFor(VeloraEntity& mover) {
   const K2d::CollisionBox unpushed = moverBox;
   r = ResolveSolidContact(m_solidKind, moverBox, solidBox);
   if (r == 0) return;
+
+  // Asked only on contact: most solids are far from most movers.
+  PlayerTeamLink* pTeam = GetPlayerTeamLink();
+  const bool moverIsGirl = pTeam && pTeam->GetCurrentGirl() == &mover;
+  const std::uint8_t moverState = mover.GetState();
+  const bool exempt = moverIsGirl && (moverState == 32 || moverState == 33 || moverState == 35);
 
   m_solidContactBits |= OppositeDirectionMask(r);
   if (m_sidewaysOnlySolid) r &= static_cast<std::uint8_t>(~(kMaskUp | kMaskDown));
@@ -260,6 +261,14 @@ void VeloraEntity::ActAsSolidFor(VeloraEntity& mover) {
   }
 
   mover.m_solidContactBits |= r;
+}
+
+void VeloraEntity::FaceTowardX(Fixed x) {
+  if (x <= GetX()) {
+    FaceLeft();
+  } else {
+    FaceRight();
+  }
 }
 
 void VeloraEntity::RestoreBlockedAxes() {

@@ -62,6 +62,15 @@ class VeloraEntity : public K2d::EntityAnim {
   bool IsSolidCollisionEnabled() const { return m_solidCollisionOn != 0; }
   bool IsGravityEnabled() const { return m_gravityOn != 0; }
 
+  void TurnAround() {
+    if (IsFacingLeft()) {
+      FaceRight();
+    } else {
+      FaceLeft();
+    }
+  }
+  // Left when x is not greater than its own x.
+  void FaceTowardX(Fixed x);
   bool IsFacingLeft() const { return IsFlippedX(); }
   bool IsFacingRight() const { return !IsFlippedX(); }
   // False without an environment or camera.
@@ -78,6 +87,7 @@ class VeloraEntity : public K2d::EntityAnim {
   std::uint8_t GetMapContactFlags() const { return m_mapContactBits; }
   std::uint8_t& GetSolidContactFlags() { return m_solidContactBits; }
   std::uint8_t& GetBlockedAxes() { return m_blockedAxes; }
+  std::uint8_t& GetPendingAxisBits() { return m_blockedAxes; }
   Vec2Fx& GetCarryVelocity() { return m_carryVelocity; }
   std::uint8_t& GetSqueezeBlockBits() { return m_squeezeBlockBits; }
   bool IsSqueezed() const { return m_squeezed != 0; }

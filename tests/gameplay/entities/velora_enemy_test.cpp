@@ -224,6 +224,29 @@ TEST(VeloraEnemy, Facing) {
   }
 }
 
+TEST(VeloraEnemy, StepTimer) {
+  std::uint32_t timer = 2;
+  std::uint8_t answer = 9;
+  std::vector<int> answers;
+  for (int i = 0; i < 3; ++i) {
+    VeloraEnemy::StepTimer(timer, answer);
+    answers.push_back(answer);
+  }
+  EXPECT_EQ(answers, (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(timer, 0u);
+}
+
+TEST(VeloraEnemy, FaceTowardAndTurnAround) {
+  TestEnemy enemy(nullptr, nullptr);
+  enemy.Place(50, 0);
+  enemy.FaceTowardX(Px(50));
+  EXPECT_TRUE(enemy.IsFacingLeft());
+  enemy.FaceTowardX(Px(51));
+  EXPECT_TRUE(enemy.IsFacingRight());
+  enemy.TurnAround();
+  EXPECT_TRUE(enemy.IsFacingLeft());
+}
+
 TEST(VeloraEnemy, PlayerAheadWithin) {
   Level level;
   FakeTeam team;
