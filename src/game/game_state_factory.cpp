@@ -20,8 +20,15 @@ State* Make() {
   return new StateClass;
 }
 
+int s_viewOnNextScreen = -1;
+
 // The debug screen offers exactly the numbers this table can build.
-State* MakeDebugScreen() { return new DebugScreen(&CanMakeGameState); }
+State* MakeDebugScreen() {
+  auto* screen = new DebugScreen(&CanMakeGameState);
+  if (s_viewOnNextScreen >= 0) screen->OpenView(static_cast<std::size_t>(s_viewOnNextScreen));
+  s_viewOnNextScreen = -1;
+  return screen;
+}
 State* SaveThenDebugScreen() {
   EepromData::Commit();
   return MakeDebugScreen();
@@ -84,5 +91,7 @@ State* MakeGameState(std::uint32_t number) {
 bool CanMakeGameState(std::uint32_t number) { return Find(number) != nullptr; }
 
 void InstallGameStates() { SetStateFactory(&MakeGameState); }
+
+void OpenDebugViewOnNextScreen(int index) { s_viewOnNextScreen = index; }
 
 }  // namespace Game

@@ -19,4 +19,7 @@ bool CanMakeGameState(std::uint32_t number);
 // Makes MakeGameState the flow's factory (tests that drive the flow themselves).
 void InstallGameStates();
 
+// The next debug screen made opens its view of that index at once (-1: none).
+void OpenDebugViewOnNextScreen(int index);
+
 }  // namespace Game

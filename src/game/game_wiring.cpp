@@ -1,8 +1,12 @@
 #include "game/game_wiring.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #include "engine/e2d/tick_timer.h"
 #include "engine/sprite/sp_anim_frame.h"
 #include "engine/sprite/sp_draw_manager.h"
+#include "engine/view/engine_views.h"
 #include "game/game_state_factory.h"
 #include "runtime/app/game_main.h"
 #include "runtime/app/language.h"
@@ -40,6 +44,10 @@ void WireGame(GamePlatform& platform) {
   SetVideoLanguageQuery([] { return g_languageIndex; });
   // The video gives its texture up before every device reset.
   Renderer::SetDisplayModeChangeHook(&VideoTextureRenderer::OnDisplayModeChange);
+  EngineView::InstallViews();
+  // Unattended runs may start in the engine's first view (VELORA_ENGINE_VIEW=1).
+  if (const char* view = std::getenv("VELORA_ENGINE_VIEW"); view != nullptr && std::strcmp(view, "1") == 0)
+    OpenDebugViewOnNextScreen(0);
 }
 
 int RunGame(GamePlatform platform) {
