@@ -10,6 +10,9 @@
 #                                             then 0 on SIGTERM with each service's shut-down line in order
 #   run_program.sh <Velora9> nowm             no window manager (as under every run here): one line
 #                                             saying the game stays in its window, which keeps its size
+#   run_program.sh <Velora9> engineview 1 <engine_view_check>
+#                                             started with VELORA_ENGINE_VIEW=1: a screenshot at frame 120
+#                                             shows the engine view, then 0 on SIGTERM
 #   run_program.sh <Velora9> german           the language value 1031: the German voice block (727)
 #   run_program.sh <Velora9> nodata           the program alone without data/resources/: a clear message
 #   run_program.sh <Velora9> savefiles 1 <save_fixture>
@@ -128,6 +131,18 @@ case $mode in
     lines=$(grep -c -F -x "Window: no window manager runs, so the game stays in its window" "$log")
     if [ "$lines" -ne 1 ]; then echo "expected the line once, found $lines"; cat "$log"; exit 1; fi
     echo "stayed in its window" ;;
+  engineview)
+    shot=$root/engineview.png
+    VELORA_ENGINE_VIEW=1 VELORA_SCREENSHOT=$shot VELORA_SCREENSHOT_FRAME=120 "$program" 2>"$log" & pid=$!
+    n=0
+    while ! grep -q "^Screenshot: " "$log" && kill -0 $pid 2>/dev/null && [ $n -lt 400 ]; do n=$((n + 1)); sleep 0.1; done
+    if ! kill -0 $pid 2>/dev/null; then wait $pid; echo "ended early with $?"; cat "$log"; exit 1; fi
+    stop $pid; rc=$?
+    if [ $rc -ne 0 ]; then cat "$log"; echo "exit code $rc"; exit 1; fi
+    if [ ! -f "$shot" ]; then echo "no screenshot was written"; cat "$log"; exit 1; fi
+    [ -n "${VELORA_KEEP_SCREENSHOT:-}" ] && cp "$shot" "$VELORA_KEEP_SCREENSHOT"
+    "$checker" "$shot" || { cat "$log"; exit 1; }
+    echo "engine view shown" ;;
   german)
     mkdir -p "$XDG_CONFIG_HOME/Zendrik"
     printf "[General]\nlanguage=1031\n" >"$XDG_CONFIG_HOME/Zendrik/VeloraZolt.conf"
