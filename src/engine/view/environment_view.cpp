@@ -7,6 +7,7 @@
 #include "engine/collision/map_probe.h"
 #include "engine/k2d/anim_ge.h"
 #include "engine/k2d/camera.h"
+#include "engine/k2d/cull_controller.h"
 #include "engine/k2d/draw_entity_list.h"
 #include "engine/k2d/emitter.h"
 #include "engine/k2d/emitter_banks.h"
@@ -16,12 +17,18 @@
 #include "engine/k2d/layer_ge.h"
 #include "engine/k2d/rect.h"
 #include "engine/k2d/sample_banks.h"
+#include "engine/k2d/sample_objects.h"
+#include "engine/k2d/spawn_controller.h"
+#include "engine/k2d/spawn_point.h"
 #include "engine/k2d/symmetric_shake.h"
+#include "engine/formats/layer_file.h"
 #include "engine/formats/sample_layers.h"
 #include "engine/sprite/sp_draw_manager.h"
 #include "engine/sprite/sp_tile_map.h"
 #include "runtime/base/color.h"
 #include "runtime/debug/debug_keys.h"
+#include "runtime/files/file_manager.h"
+#include "runtime/files/file_ref.h"
 #include "runtime/fonts/cached_font.h"
 #include "runtime/fonts/data_files.h"
 #include "runtime/render/renderer.h"
@@ -36,8 +43,14 @@ constexpr int kPlayfieldHeight = 256;
 constexpr int kCameraTop = 16;
 constexpr int kCameraSpeed = 2;
 constexpr int kFallSpeedLimit = 6;
-// Below the map a walker has fallen out; it drops in again where it started.
+// Walkers drop in from above their point, so each is seen to fall and land.
+constexpr int kDropHeight = 60;
+// Below the map a walker has fallen out and is killed; its point spawns it again
+// the next time the camera comes near.
 constexpr int kFallenOutY = 400;
+constexpr int kSpawnNodeSize = 256;
+constexpr int kSpawnMargin = 96;
+constexpr int kCullMargin = 160;
 constexpr float kFarPlane = 1000.0f;
 constexpr int kFontHeight = 20;
 constexpr int kCaptionMargin = 8;
@@ -53,11 +66,11 @@ constexpr Fixed Px(int pixels) { return IntToFx(pixels); }
 // A figure that walks, falls under gravity, lands on the map and turns at walls.
 class Walker final : public K2d::EntityAnim {
  public:
-  Walker(K2d::Env* pEnv, const CollisionMap& map, int x, int y, int direction)
-      : K2d::EntityAnim(pEnv), m_probe(map.MakeProbe(MapProbe::kSelectClassBits, 4)), m_startX(x), m_startY(y),
-        m_direction(direction) {
+  Walker(K2d::Env* pEnv, const CollisionMap& map, const Vec2Fx& position, int direction)
+      : K2d::EntityAnim(pEnv), m_probe(map.MakeProbe(MapProbe::kSelectClassBits, 4)), m_direction(direction) {
     SetAnim(new K2d::AnimGe(), false);
-    DropIn();
+    SetPosition(position);
+    SetPreviousPosition(position);
   }
   void InitState() override { SetSequence(&EngineSamples::kWalk, false); }
 
@@ -75,22 +88,12 @@ class Walker final : public K2d::EntityAnim {
     if (hit & kMapHitLeft) m_direction = 1;
     if (hit & kMapHitRight) m_direction = -1;
     SetFlipX(m_direction < 0);
-    if (box.y > kFallenOutY) {
-      DropIn();
-      return;
-    }
     SetPosition(Vec2Fx(Px(box.x), Px(box.y)));
+    if (box.y > kFallenOutY) Kill();
   }
 
  private:
-  void DropIn() {
-    SetPosition(Vec2Fx(Px(m_startX), Px(m_startY)));
-    SetPreviousPosition(GetPosition());
-    m_fallSpeed = 0;
-  }
-
   MapProbe m_probe;
-  int m_startX, m_startY;
   int m_direction;
   int m_fallSpeed = 0;
 };
@@ -101,20 +104,53 @@ class Coin final : public K2d::EntityAnim {
   void InitState() override { SetSequence(&EngineSamples::kSpin, false); }
 };
 
-struct WalkerPlace {
-  int x, y, direction;
-  std::uint32_t depth;
-};
-struct CoinPlace {
-  int x, y;
-  std::uint32_t depth;
-  int scale;  // in whole steps
-};
+// Depths by the point's place in the file, so neighbours overlap both ways; one
+// coin in three lies behind the playfield.
+constexpr std::uint32_t kWalkerDepths[] = {50, 40, 60};
+constexpr std::uint32_t kCoinDepths[] = {30, 20, 110};
 
-// On the ground, dropping onto the one-way platform, walking into the pit.
-constexpr WalkerPlace kWalkers[] = {{100, 150, 1, 50}, {360, 20, -1, 40}, {440, 150, 1, 60}};
-// Over the platform, one in front of the walkers, one behind the playfield.
-constexpr CoinPlace kCoins[] = {{330, 110, 30, 1}, {390, 110, 20, 2}, {250, 180, 110, 1}};
+// A playfield object record: its entity exists only while the camera is near, and
+// comes back after it was killed or culled.
+class ObjectPoint final : public K2d::SpawnPoint {
+ public:
+  ObjectPoint(K2d::Env* pEnv, K2d::EntityList* pList, const CollisionMap* pMap, std::uint8_t type,
+              const Vec2Fx& position, std::uint16_t index)
+      : K2d::SpawnPoint(reinterpret_cast<std::uintptr_t>(pEnv), reinterpret_cast<std::uintptr_t>(pList)),
+        m_pMap(pMap), m_type(type) {
+    SetPosition(position);
+    SetIndex(index);
+    SetEnabled(true);
+  }
+  void Spawn() override {
+    if (m_spawned) return;
+    auto* pEnv = reinterpret_cast<K2d::Env*>(m_firstParameter);
+    K2d::EntityAnim* pEntity = nullptr;
+    if (m_type == EngineSamples::kWalkerObject) {
+      pEntity = new Walker(pEnv, *m_pMap, Vec2Fx(m_position.x, m_position.y - Px(kDropHeight)), GetIndex() % 2 == 0 ? 1 : -1);
+      pEntity->SetDrawDepth(kWalkerDepths[GetIndex() % std::size(kWalkerDepths)]);
+    } else {
+      auto* pCoin = new Coin(pEnv);
+      pCoin->SetPosition(m_position);
+      pCoin->SetDrawDepth(kCoinDepths[GetIndex() % std::size(kCoinDepths)]);
+      if (GetIndex() % 5 == 0) pCoin->SetScale(Vec2Fx(Px(2), Px(2)));
+      pEntity = pCoin;
+    }
+    pEntity->SetSpawnPoint(this);
+    reinterpret_cast<K2d::EntityList*>(m_secondParameter)->Add(pEntity);
+    m_spawned = m_alive = true;
+  }
+  void Activate() override {
+    K2d::SpawnPoint::Activate();
+    m_spawned = m_alive;
+  }
+  void OnEntityKilled() override { m_alive = false; }
+
+ private:
+  const CollisionMap* m_pMap;
+  std::uint8_t m_type;
+  bool m_spawned = false;
+  bool m_alive = false;
+};
 
 }  // namespace
 
@@ -138,18 +174,10 @@ class EnvironmentView::Env final : public Qex::EnvMain {
     pCamera->GetVelocity() = Vec2Fx(Px(kCameraSpeed), 0);
     SetCamera(pCamera);
 
-    for (const WalkerPlace& w : kWalkers) {
-      auto* pWalker = new Walker(this, m_map, w.x, w.y, w.direction);
-      pWalker->SetDrawDepth(w.depth);
-      m_entities.Add(pWalker);
-    }
-    for (const CoinPlace& c : kCoins) {
-      auto* pCoin = new Coin(this);
-      pCoin->SetPosition(Vec2Fx(Px(c.x), Px(c.y)));
-      pCoin->SetDrawDepth(c.depth);
-      pCoin->SetScale(Vec2Fx(Px(c.scale), Px(c.scale)));
-      m_entities.Add(pCoin);
-    }
+    m_spawning.CreateGrid(kSpawnNodeSize, K2d::Rect(0, 0, Px(kPlayfieldWidth), Px(kPlayfieldHeight)));
+    m_spawning.AddCameraZone(pCamera, Vec2Fx(Px(kSpawnMargin), Px(kSpawnMargin)));
+    m_culling.AddCameraZone(pCamera, Vec2Fx(Px(kCullMargin), Px(kCullMargin)));
+    AddObjectPoints();
 
     m_sparks.Init(EmitterBanks::kSpark, kMaxSparks);
     K2d::EmitterLogic& logic = m_sparks.GetLogic();
@@ -165,6 +193,10 @@ class EnvironmentView::Env final : public Qex::EnvMain {
   }
   ~Env() override { m_entities.DeleteAll(); }
 
+  void UpdateSpawning() override { m_spawning.SpawnActive(); }
+  void UpdateSpawnZones() override { m_spawning.UpdateZones(); }
+  void UpdateCullZones() override { m_culling.UpdateZones(); }
+  void CullEntities() override { m_culling.CullEntities(m_entities); }
   void UpdateEntities() override {
     m_entities.TickAll();
     m_sparks.GetLogic().Update();
@@ -190,9 +222,30 @@ class EnvironmentView::Env final : public Qex::EnvMain {
   }
 
  private:
+  // One point per walker or coin record of the playfield; other types are not the view's.
+  void AddObjectPoints() {
+    const FileRef file = FileManager::MakeRef(EngineSamples::kPlayfieldLayer);
+    const LayerFile layer = LayerFile::FromRef(file);
+    const std::uint8_t* records = layer.GetObjectRecords();
+    for (std::uint16_t i = 0; i < layer.GetObjectCount(); ++i) {
+      const std::uint8_t* record = records + std::size_t{i} * LayerFile::kObjectRecordSize;
+      const std::uint8_t type = record[kRecordType];
+      if (type != EngineSamples::kWalkerObject && type != EngineSamples::kCoinObject) continue;
+      const Vec2Fx at(Px(Short(record + kRecordX)), Px(Short(record + kRecordY)));
+      m_spawning.AddSpawnPoint(new ObjectPoint(this, &m_entities, &m_map, type, at, i));
+    }
+  }
+  static int Short(const std::uint8_t* p) { return static_cast<std::int16_t>(p[0] | (p[1] << 8)); }
+
+  static constexpr std::size_t kRecordType = 12;
+  static constexpr std::size_t kRecordX = 14;
+  static constexpr std::size_t kRecordY = 16;
+
   CollisionMap m_map;
   K2d::EntityList m_entities;
   K2d::Emitter m_sparks;
+  Qex::SpawnController m_spawning;
+  Qex::CullController m_culling;
 };
 
 EnvironmentView::EnvironmentView()
