@@ -18,6 +18,7 @@ const std::vector<Format>& Formats() {
       {".tyb", "typeset (collision cell types)", InspectTypeset},
       {".lyb", "layer (block map, cells, cell types, objects, zones)", InspectLayer},
       {".tsb", "tileset (12x12 matrices of four quadrant blocks)", InspectTileset},
+      {".scn", "scene (ten layer names with their parallax)", InspectScene},
   };
   return formats;
 }

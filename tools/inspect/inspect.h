@@ -33,5 +33,6 @@ Result InspectAnimBank(const std::vector<std::uint8_t>& bytes, const std::string
 Result InspectTypeset(const std::vector<std::uint8_t>& bytes, const std::string& name);
 Result InspectLayer(const std::vector<std::uint8_t>& bytes, const std::string& name);
 Result InspectTileset(const std::vector<std::uint8_t>& bytes, const std::string& name);
+Result InspectScene(const std::vector<std::uint8_t>& bytes, const std::string& name);
 
 }  // namespace Tools::Inspect
