@@ -10,6 +10,7 @@
 
 #include "tools/databuild/line_reader.h"
 #include "tools/databuild/layer_source.h"
+#include "tools/databuild/level_source.h"
 #include "tools/databuild/text_table_source.h"
 #include "tools/databuild/tileset_source.h"
 #include "tools/writers/anim_bank_writer.h"
@@ -303,6 +304,66 @@ void Tileset(Rule& rule) { FromSource<TilesetSource>(rule, ".tsb", ParseTilesetS
 // layer NAME.lyb from=FILE: a layer file from its text map.
 void Layer(Rule& rule) { FromSource<LayerSource>(rule, ".lyb", ParseLayerSource, WriteLayerFile); }
 
+// level NAME.scn from=FILE: a scene and every layer file it names, joined from their
+// text maps; the level's objects go to its first layer, its zones to its last playfield.
+void Level(Rule& rule) {
+  if (!rule.ExpectCount(1, 1) || !rule.OnlyOptions({"from"}) || !rule.Name(rule.Arg(0), ".scn")) return;
+  const std::string* from = rule.Option("from");
+  if (!from) {
+    rule.Fail("'level' needs from=FILE");
+    return;
+  }
+  std::filesystem::path source;
+  if (!rule.Owner().ResolveSource(rule.Line(), rule.Folder(), *from, source)) return;
+  const auto bytes = ReadWholeFile(source, kMaxSourceBytes);
+  if (!bytes) {
+    rule.Fail("cannot read '" + source.string() + "'");
+    return;
+  }
+  auto level = std::make_shared<LevelSource>();
+  std::vector<std::string> errors;
+  bool good = ParseLevelSource(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
+                               source.string(), *level, errors);
+  auto layers = std::make_shared<std::vector<LayerSource>>(level->layers.size());
+  std::vector<std::filesystem::path> inputs{source};
+  const bool parsed = good;
+  for (std::size_t i = 0; parsed && i < level->layers.size(); ++i) {
+    const LevelLayer& layer = level->layers[i];
+    if (layer.entry.layerName.empty()) continue;
+    const std::filesystem::path path = rule.Folder() / layer.from;
+    const auto text = ReadWholeFile(path, kMaxSourceBytes);
+    if (!text) {
+      errors.push_back(source.string() + ":" + std::to_string(layer.line) + ": cannot read '" + path.string() + "'");
+      good = false;
+      continue;
+    }
+    inputs.push_back(path);
+    if (!ParseLayerSource(std::string_view(reinterpret_cast<const char*>(text->data()), text->size()), path.string(),
+                          (*layers)[i], errors)) {
+      good = false;
+    }
+  }
+  std::vector<SceneEntry> entries;
+  for (const LevelLayer& layer : level->layers) entries.push_back(layer.entry);
+  auto scene = std::make_shared<std::vector<std::uint8_t>>();
+  std::string problem;
+  if (good && !WriteScene(entries, *scene, &problem)) {
+    errors.push_back(source.string() + ": " + problem);
+    good = false;
+  }
+  if (!good) {
+    for (const auto& error : errors) rule.Owner().Error(rule.Line().where, error);
+    return;
+  }
+  JoinLevel(*level, *layers);
+  rule.Add(rule.Arg(0), rule.Recipe(), inputs, [scene] { return *scene; });
+  for (std::size_t i = 0; i < level->layers.size(); ++i) {
+    const std::string& name = level->layers[i].entry.layerName;
+    if (name.empty()) continue;
+    rule.Add(name, rule.Recipe() + name, inputs, [layers, i] { return WriteLayerFile((*layers)[i]); });
+  }
+}
+
 constexpr int kMaxFigureSide = 512;
 constexpr int kMaxBankFrames = 256;
 
@@ -407,6 +468,7 @@ constexpr RuleKind kRuleKinds[] = {
     {"typeset", "NAME.tyb", Typeset},
     {"tileset", "NAME.tsb from=FILE", Tileset},
     {"layer", "NAME.lyb from=FILE", Layer},
+    {"level", "NAME.scn from=FILE", Level},
     {"bank",
      "NAME.anb [figure=person|coin|ball|block|spark|star] [colour=RRGGBB] [size=WxH] [frames=N] [origin=feet|centre] "
      "[body=L,T,R,B] [attack=L,T,R,B] [attack_frames=A-B] [hurt=L,T,R,B]",
