@@ -15,6 +15,7 @@ void GeLayer::Load(const char* layerFileName, std::uint32_t /*size*/) {
   m_pTileMap.reset();
   m_pTileMap = std::make_unique<SpTileMap>(file, kCapacity, kMaxTiles);
   m_pTileMap->GetTileset()->MapAll();
+  m_layerHeight = static_cast<float>(LayerFile::FromRef(file).GetHeightInBlocks()) * LayerFile::kBlockPixels;
 }
 
 void GeLayer::GetLayerFileRef(FileRef& out) const {
@@ -29,10 +30,8 @@ void GeLayer::SetTransform(const MtxFx22& matrix, const Vec2Fx& position, std::u
   const Vec2 p = position.ToVec2();
   // World pixels are drawn 2x2; the screen's origin is its centre, y up.
   m_screenPosition = Vec2(2.0f * p.x - w / 2.0f, -(2.0f * p.y - h / 2.0f));
-  const float layerHeight =
-      static_cast<float>(LayerFile::FromRef(m_pTileMap->GetLayerFileRef()).GetHeightInBlocks()) * LayerFile::kBlockPixels;
   Vec2 shift;
-  Vec2(-m_origin.x, m_origin.y - layerHeight).MulMtx22(m_transform, shift);
+  Vec2(-m_origin.x, m_origin.y - m_layerHeight).MulMtx22(m_transform, shift);
   m_screenPosition += shift;
   m_flags = flags;
 }

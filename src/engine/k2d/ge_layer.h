@@ -43,4 +43,5 @@ class GeLayer {
   Vec2 m_screenPosition{0.0f, 0.0f};
   Vec2 m_origin{0.0f, 0.0f};
   std::uint32_t m_flags = 0;
+  float m_layerHeight = 0.0f;  // map pixels, read once at load
 };
