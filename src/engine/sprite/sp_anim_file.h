@@ -3,9 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "engine/sprite/counted_ref.h"
 #include "runtime/files/file_ref.h"
+
+class TextureBuffer;
 
 class SpAnimFile {
  public:
@@ -32,9 +36,21 @@ class SpAnimFile {
   // Entries alive, for tests and the debug view.
   static std::uint32_t LiveCount();
 
+  // Every frame of the bank in one texture, so neighbouring draws of the bank share
+  // it: each frame ringed by a copy of its edge texels, so linear filtering at its
+  // sides looks as its own clamped texture would. Sides are powers of two, so
+  // remapped coordinates scale back to whole texels exactly. Made on the first
+  // question; none without a device, when the device cannot make it, or past
+  // kMaxAtlasSide: those frames keep textures of their own.
+  static constexpr int kMaxAtlasSide = 2048;
+  const TextureBuffer* GetAtlas();
+  // Where the frame's own texels start in the atlas; false when it has no place there.
+  bool GetAtlasOrigin(std::uint32_t frameIndex, std::uint16_t& x, std::uint16_t& y);
+
  private:
   SpAnimFile(const FileRef& file, std::uint32_t hash);
   ~SpAnimFile();
+  void BuildAtlas();
 
   FileRef m_file;
   std::uint32_t m_hash;
@@ -42,4 +58,11 @@ class SpAnimFile {
   SpAnimFile* m_pPrev = nullptr;
   std::uint32_t m_refCount = 1;
   bool m_checked = false;
+  bool m_atlasTried = false;
+  std::unique_ptr<TextureBuffer> m_atlas;
+  struct AtlasOrigin {
+    std::uint16_t x, y;
+    bool placed;
+  };
+  std::vector<AtlasOrigin> m_atlasOrigins;
 };

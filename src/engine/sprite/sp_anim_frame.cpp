@@ -55,7 +55,20 @@ SpAnimFrame::SpAnimFrame(SpAnimFile* file, std::uint32_t frameIndex, std::uint32
   m_pFrameRecord = AnimFile::GetFrameRecord(data, frameIndex);
   const AnimFrameRecord& record = *m_pFrameRecord;
 
-  CreateTexture();
+  // In the bank's atlas u and v move to the frame's place there.
+  std::uint16_t atX = 0, atY = 0;
+  float uScale = 1.0f, vScale = 1.0f, uOffset = 0.0f, vOffset = 0.0f;
+  if (!m_pixelCopy && file->GetAtlasOrigin(frameIndex, atX, atY)) {
+    m_atlas = file->GetAtlas();
+    const float atlasWidth = static_cast<float>(m_atlas->GetWidth());
+    const float atlasHeight = static_cast<float>(m_atlas->GetHeight());
+    uScale = static_cast<float>(record.width) / atlasWidth;
+    vScale = static_cast<float>(record.height) / atlasHeight;
+    uOffset = static_cast<float>(atX) / atlasWidth;
+    vOffset = static_cast<float>(atY) / atlasHeight;
+  } else {
+    CreateTexture();
+  }
 
   const std::uint32_t pieces = static_cast<std::uint32_t>(record.pieceCount);
   m_vertices = std::make_unique<VertexBuffer>(VertexBuffer::kPosTex, pieces * kVerticesPerPiece);
@@ -63,7 +76,7 @@ SpAnimFrame::SpAnimFrame(SpAnimFile* file, std::uint32_t frameIndex, std::uint32
   for (std::uint32_t p = 0; p < pieces; ++p) {
     for (std::uint32_t v = 0; v < kVerticesPerPiece; ++v) {
       const AnimCorner c = AnimFile::GetCorner(data, record, static_cast<int>(p), kPieceCorners[v]);
-      out[p * kVerticesPerPiece + v] = {c.x, c.y, 0.0f, c.u, c.v};
+      out[p * kVerticesPerPiece + v] = {c.x, c.y, 0.0f, uOffset + c.u * uScale, vOffset + c.v * vScale};
     }
   }
   m_vertices->Commit();
@@ -148,8 +161,8 @@ void SpAnimFrame::Draw(const Mtx22& transform, const Vec2& position, std::uint32
 void SpAnimFrame::DrawVertices() {
   if (m_pFrameRecord->pieceCount == 0) return;
   Assert(IsLoaded());
-  if (!m_texture) CreateTexture();
-  if (m_texture) m_texture->Bind(0);
+  if (!m_atlas && !m_texture) CreateTexture();
+  if (const TextureBuffer* texture = GetTexture()) texture->Bind(0);
   else Renderer::SetTexture(0, nullptr);
   Renderer::DrawVertexBuffer(*m_vertices, Renderer::PrimitiveType::kTriangleList);
 }

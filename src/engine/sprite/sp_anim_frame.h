@@ -47,7 +47,8 @@ class SpAnimFrame {
   SpAnimFile* GetFile() const { return m_file.Get(); }
   bool IsLoaded() const { return m_loadingCount == 0; }
   std::uint32_t GetHoldCount() const { return m_holdCount; }
-  const TextureBuffer* GetTexture() const { return m_texture.get(); }
+  // The texture the frame draws with: its bank's atlas, or one of its own.
+  const TextureBuffer* GetTexture() const { return m_atlas != nullptr ? m_atlas : m_texture.get(); }
   const VertexBuffer* GetVertices() const { return m_vertices.get(); }
 
   static std::uint32_t LiveCount();
@@ -76,6 +77,7 @@ class SpAnimFrame {
   std::uint8_t m_loadingCount = 0;
   std::unique_ptr<std::uint32_t[]> m_pixelCopy;  // a source filling pixels later; none does yet
   std::unique_ptr<TextureBuffer> m_texture;
+  const TextureBuffer* m_atlas = nullptr;  // the file's, which the frame's file reference keeps
   std::unique_ptr<VertexBuffer> m_vertices;
 };
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 
 #include "engine/bank_fixture.h"
 #include "engine/sprite/sp_effect.h"
@@ -62,14 +64,17 @@ TEST_F(SpAnimFrameTest, BuildsTwoTrianglesPerPieceAndAClampedLinearTexture) {
   EXPECT_EQ(vb.GetVertexType(), VertexBuffer::kPosTex);
   const auto* v = static_cast<const Platform::VertexPT*>(vb.GetVertexArray());
   const AnimFrameRecord& r = *frame->GetFrameRecord();
+  std::uint16_t atX = 0, atY = 0;
+  ASSERT_TRUE(frame->GetFile()->GetAtlasOrigin(0, atX, atY));
   const int order[6] = {0, 1, 2, 0, 2, 3};
   for (int i = 0; i < 6; ++i) {
     const AnimCorner c = AnimFile::GetCorner(frame->GetFile()->GetData(), r, 0, order[i]);
     EXPECT_EQ(v[i].x, c.x);
     EXPECT_EQ(v[i].y, c.y);
     EXPECT_EQ(v[i].z, 0.0f);
-    EXPECT_EQ(v[i].u, c.u);
-    EXPECT_EQ(v[i].v, c.v);
+    // Moved to the frame's place in its bank's atlas.
+    EXPECT_EQ(v[i].u, (static_cast<float>(atX) + c.u * static_cast<float>(r.width)) / 64.0f);
+    EXPECT_EQ(v[i].v, (static_cast<float>(atY) + c.v * static_cast<float>(r.height)) / 64.0f);
   }
   const Platform::SamplerState s = frame->GetTexture()->Sampler();
   EXPECT_EQ(s.minFilter, Platform::TextureFilter::kLinear);
@@ -77,9 +82,77 @@ TEST_F(SpAnimFrameTest, BuildsTwoTrianglesPerPieceAndAClampedLinearTexture) {
   EXPECT_EQ(s.mipFilter, Platform::TextureFilter::kNone);
   EXPECT_EQ(s.addressU, Platform::TextureAddress::kClamp);
   EXPECT_EQ(s.addressV, Platform::TextureAddress::kClamp);
-  EXPECT_EQ(frame->GetTexture()->GetWidth(), 16);
-  EXPECT_EQ(frame->GetTexture()->GetHeight(), 32);
+  // Three 16x32 frames with their rings side by side.
+  EXPECT_EQ(frame->GetTexture()->GetWidth(), 64);
+  EXPECT_EQ(frame->GetTexture()->GetHeight(), 64);
 }
+
+// The atlas texel at (x, y), as the fake device holds it.
+std::uint32_t AtlasTexel(const TextureBuffer& atlas, int x, int y) {
+  const auto* texture = static_cast<const TestSupport::FakeTexture*>(atlas.GetTexture());
+  std::uint32_t texel = 0;
+  std::memcpy(&texel, texture->Bytes().data() + std::size_t(y) * texture->Pitch() + std::size_t(x) * 4, 4);
+  return texel;
+}
+
+TEST_F(SpAnimFrameTest, FramesOfOneBankShareOneAtlasRingedByTheirEdges) {
+  CountedRef<SpAnimFrame> first = Frame(0), last = Frame(2);
+  ASSERT_NE(first->GetTexture(), nullptr);
+  EXPECT_EQ(first->GetTexture(), last->GetTexture());
+  first->Draw(kIdentity, Vec2(0, 0), 0, 0.0f, 0xFFFFFF, 255, nullptr);
+  last->Draw(kIdentity, Vec2(0, 0), 0, 0.0f, 0xFFFFFF, 255, nullptr);
+  ASSERT_EQ(m_device->draws.size(), 2u);
+  EXPECT_EQ(m_device->draws[0].texture, m_device->draws[1].texture);
+
+  const AnimFrameRecord& r = *last->GetFrameRecord();
+  const std::uint32_t* pixels = AnimFile::GetPixels(last->GetFile()->GetData(), r);
+  std::uint16_t x = 0, y = 0;
+  ASSERT_TRUE(last->GetFile()->GetAtlasOrigin(2, x, y));
+  const TextureBuffer& atlas = *last->GetTexture();
+  const int w = r.width, h = r.height;
+  // Corners, a side and the inside, against the frame's own texels.
+  struct Probe {
+    int ax, ay, fx, fy;
+  };
+  for (const Probe p : {Probe{-1, -1, 0, 0}, Probe{w, -1, w - 1, 0}, Probe{-1, h, 0, h - 1}, Probe{w, h, w - 1, h - 1},
+                        Probe{-1, h / 2, 0, h / 2}, Probe{w / 2, h, w / 2, h - 1}, Probe{3, 5, 3, 5}})
+    EXPECT_EQ(AtlasTexel(atlas, x + p.ax, y + p.ay), pixels[p.fy * w + p.fx]) << p.ax << "," << p.ay;
+}
+
+// What cannot go into the atlas keeps a texture of its own, sampled as before.
+struct OwnTextureCase {
+  const char* name;
+  int width;
+  bool inAtlas;
+};
+
+class SpAnimAtlasPlaces : public SpAnimFrameTest, public ::testing::WithParamInterface<OwnTextureCase> {};
+
+TEST_P(SpAnimAtlasPlaces, OnlyFramesThatFit) {
+  const OwnTextureCase& c = GetParam();
+  Tools::Bank bank = EngineTest::SmallBank(2);
+  Tools::BankFrame& odd = bank.frames[1];
+  odd.width = c.width;
+  odd.pixels.assign(static_cast<std::size_t>(odd.width) * odd.height, 0xFF102030u);
+  WriteBank("odd.anb", bank);
+  const FileRef file = FileManager::MakeRef("odd.anb");
+  CountedRef<SpAnimFrame> plain = CountedRef<SpAnimFrame>::Adopt(SpAnimFrame::AcquireByRef(file, 0));
+  CountedRef<SpAnimFrame> frame = CountedRef<SpAnimFrame>::Adopt(SpAnimFrame::AcquireByRef(file, 1));
+  ASSERT_NE(frame->GetTexture(), nullptr);
+  EXPECT_EQ(frame->GetTexture() == plain->GetTexture(), c.inAtlas);
+  EXPECT_NE(plain->GetFile()->GetAtlas(), nullptr) << "the frames that fit still share one";
+  if (!c.inAtlas) {
+    EXPECT_EQ(frame->GetTexture()->GetWidth(), c.width);
+    const auto* v = static_cast<const Platform::VertexPT*>(frame->GetVertices()->GetVertexArray());
+    EXPECT_EQ(v[0].u, 0.0f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, SpAnimAtlasPlaces,
+    ::testing::Values(OwnTextureCase{"Ordinary", 16, true},
+                      OwnTextureCase{"WiderThanTheLargestAtlas", SpAnimFile::kMaxAtlasSide, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SpAnimFrameTest, AtScaleOneAFrameCoversTwiceItsBox) {
   CountedRef<SpAnimFrame> frame = Frame(0);
