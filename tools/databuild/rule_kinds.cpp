@@ -21,6 +21,7 @@
 #include "tools/writers/ogg_vorbis_writer.h"
 #include "tools/writers/sound_styles.h"
 #include "tools/writers/typeset_writer.h"
+#include "tools/writers/word_bubble_writer.h"
 #include "tools/writers/tileset_writer.h"
 
 namespace Tools::DataBuild {
@@ -452,6 +453,12 @@ void Bank(Rule& rule) {
   rule.Add(rule.Arg(0), rule.Recipe(), {}, [spec] { return Tools::WriteAnimBank(Tools::DrawFigureBank(spec)); });
 }
 
+// wordbubble NAME.anb: the speech bubble's bank (opening, open, tail).
+void WordBubble(Rule& rule) {
+  if (!rule.ExpectCount(1, 1) || !rule.OnlyOptions({}) || !rule.Name(rule.Arg(0), ".anb")) return;
+  rule.Add(rule.Arg(0), rule.Recipe(), {}, [] { return Tools::WriteAnimBank(Tools::DrawWordBubbleBank()); });
+}
+
 struct RuleKind {
   const char* name;
   const char* usage;
@@ -473,6 +480,7 @@ constexpr RuleKind kRuleKinds[] = {
      "NAME.anb [figure=person|coin|ball|block|spark|star] [colour=RRGGBB] [size=WxH] [frames=N] [origin=feet|centre] "
      "[body=L,T,R,B] [attack=L,T,R,B] [attack_frames=A-B] [hurt=L,T,R,B]",
      Bank},
+    {"wordbubble", "NAME.anb", WordBubble},
 };
 
 }  // namespace

@@ -167,7 +167,8 @@ std::vector<std::string> ListedNames(const std::string& file, bool soundRulesOnl
 
 TEST(SoundTable, SampleDataListsNameEveryEntryOnce) {
   std::multiset<std::string> listed;
-  for (const char* list : {"sounds/music.txt", "sounds/jingle.txt", "sounds/effect.txt", "sounds/voice.txt"}) {
+  for (const char* list : {"sounds/music.txt", "sounds/jingle.txt", "sounds/effect.txt", "sounds/voice.txt",
+                           "sounds/voice_long.txt"}) {
     for (auto& name : ListedNames(list, false)) listed.insert(std::move(name));
   }
   for (auto& name : ListedNames("videos.txt", true)) listed.insert(std::move(name));
