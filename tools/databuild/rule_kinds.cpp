@@ -389,9 +389,11 @@ bool ParseBankRect(Rule& rule, const std::string& key, std::optional<Tools::Bank
 
 // bank NAME.anb [figure=person|coin|ball|block|spark|star] [colour=RRGGBB] [size=WxH] [frames=N]
 //   [origin=feet|centre] [body=L,T,R,B] [attack=L,T,R,B] [attack_frames=A-B] [hurt=L,T,R,B]
+//   [labels=A,B,...]  one text per frame shown instead of the name and frame number
 void Bank(Rule& rule) {
   if (!rule.ExpectCount(1, 1) ||
-      !rule.OnlyOptions({"figure", "colour", "size", "frames", "origin", "body", "attack", "attack_frames", "hurt"}) ||
+      !rule.OnlyOptions(
+          {"figure", "colour", "size", "frames", "origin", "body", "attack", "attack_frames", "hurt", "labels"}) ||
       !rule.Name(rule.Arg(0), ".anb")) {
     return;
   }
@@ -447,6 +449,20 @@ void Bank(Rule& rule) {
                        spec.attackFirst) ||
         !rule.ParseInt("attack_frames", std::string_view(*frames).substr(dash + 1), spec.attackFirst,
                        spec.frames - 1, spec.attackLast)) {
+      return;
+    }
+  }
+  if (const std::string* labels = rule.Option("labels")) {
+    std::size_t start = 0;
+    while (true) {
+      const std::size_t comma = labels->find(',', start);
+      spec.labels.push_back(labels->substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+      if (comma == std::string::npos) break;
+      start = comma + 1;
+    }
+    if (static_cast<int>(spec.labels.size()) != spec.frames) {
+      rule.Fail("labels= names " + std::to_string(spec.labels.size()) + " frames, the bank has " +
+                std::to_string(spec.frames));
       return;
     }
   }

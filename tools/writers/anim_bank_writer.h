@@ -55,6 +55,9 @@ struct FigureBank {
   std::array<std::optional<BankRect>, 3> shapes;
   // Frames of the attack shape, inclusive; all frames by default.
   int attackFirst = 0, attackLast = -1;
+  // When set, one per frame: the text a frame shows in place of the name and number
+  // (digits and icons of the HUD that must read as what they are).
+  std::vector<std::string> labels;
 };
 
 BankRect FigureBox(const FigureBank& spec);
