@@ -15,6 +15,6 @@ void SetVoiceLanguage(int languageIndex);
 
 }  // namespace GameSound
 
-// The sound id of an English voice line in the chosen language. Fatal when the
-// answer falls outside the table.
+// The sound id of an English voice line (1724..2011) in the chosen language. Fatal
+// when the answer falls past the table or the id is not an English line.
 SoundId SetVOSound(SoundId englishVoice);

@@ -136,12 +136,53 @@ TEST(SoundTableDeath, IdsOutsideTheTableAreFatal) {
   EXPECT_DEATH(GetSoundName(2023), TestSupport::Literal("sound id 2023 is outside the sound table of 2023"));
   EXPECT_DEATH(GetSoundName(-1), TestSupport::Literal("sound id -1 is outside the sound table of 2023"));
   GameSound::SetVoiceLanguage(0);
-  EXPECT_DEATH(SetVOSound(2023), TestSupport::Literal("voice line 2023 maps to sound 2023, outside the sound table"));
-  // A voice id below the English block would land before the table in a language
-  // whose block comes early.
-  GameSound::SetVoiceLanguage(5);
-  EXPECT_DEATH(SetVOSound(100), TestSupport::Literal("voice line 100 maps to sound -1507, outside the sound table"));
+}
+
+struct VoiceIdCase {
+  const char* name;
+  int language;
+  SoundId englishVoice;
+  const char* message;
+};
+
+class VoiceIdDeath : public testing::TestWithParam<VoiceIdCase> {};
+
+// Past the table the answer itself is refused; an id outside the English run is refused
+// in every language, also where its answer would still be a valid sound.
+TEST_P(VoiceIdDeath, IsFatalWithItsText) {
+  const VoiceIdCase& c = GetParam();
+  GameSound::SetVoiceLanguage(c.language);
+  EXPECT_DEATH(SetVOSound(c.englishVoice), TestSupport::Literal(c.message));
   GameSound::SetVoiceLanguage(0);
+}
+
+TEST(VoiceLinesDeath, PastTheTableNamesTheCheckAndItsUnit) {
+  GameSound::SetVoiceLanguage(0);
+  EXPECT_DEATH(SetVOSound(2023),
+               TestSupport::Literal("Assert( m_sound_idx < NUM_SOUND_EFFECTS )\n./src/runtime/gamesound/voice_lines line ") +
+                   "[0-9]+" + TestSupport::Literal(" \nSetVOSound(): Sound index out of bounds.  Got 2023/2023 with startpoint 1724."));
+  GameSound::SetVoiceLanguage(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ids, VoiceIdDeath,
+    testing::Values(
+        VoiceIdCase{"EnglishPastTheTable", 0, 2023,
+                    "SetVOSound(): Sound index out of bounds.  Got 2023/2023 with startpoint 1724."},
+        VoiceIdCase{"EnglishPastItsLines", 0, 2012, "SetVOSound(): voice line 2012 is not one of the English lines 1724..2011."},
+        VoiceIdCase{"EnglishBeforeItsLines", 0, 1723, "SetVOSound(): voice line 1723 is not one of the English lines 1724..2011."},
+        VoiceIdCase{"DutchPastTheLines", 5, 2023, "SetVOSound(): voice line 2023 is not one of the English lines 1724..2011."},
+        VoiceIdCase{"DutchBeforeTheLines", 5, 1723, "SetVOSound(): voice line 1723 is not one of the English lines 1724..2011."},
+        VoiceIdCase{"DutchFarBeforeTheTable", 5, 100, "SetVOSound(): voice line 100 is not one of the English lines 1724..2011."}),
+    [](const testing::TestParamInfo<VoiceIdCase>& info) { return std::string(info.param.name); });
+
+TEST(VoiceLines, EnglishRunEndsMapIntoDutch) {
+  GameSound::SetVoiceLanguage(5);
+  EXPECT_EQ(SetVOSound(1724), 117);
+  EXPECT_EQ(SetVOSound(2011), 404);
+  GameSound::SetVoiceLanguage(0);
+  EXPECT_EQ(SetVOSound(1724), 1724);
+  EXPECT_EQ(SetVOSound(2011), 2011);
 }
 
 // The sample data builder makes the table's files from its sound lists and the
