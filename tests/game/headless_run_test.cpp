@@ -100,7 +100,7 @@ class HeadlessRun {
     GetFrameThrottle().SetEnabled(true);
     g_windowedOnly = false;
     g_quitRequested = 0;
-    m_result.nextRandom = Random();
+    m_result.nextRandom = Math::Random();
     m_result.clockFrames = m_clock.Frames();
     if (m_save.m_file) m_result.save = *m_save.m_file;
     return m_result;

@@ -5,7 +5,7 @@
 namespace TBMath {
 
 float RandomFloatRange(float a, float b) {
-  return a + (b - a) * static_cast<float>(Random()) / static_cast<float>(kRandMax);
+  return a + (b - a) * static_cast<float>(Math::Random()) / static_cast<float>(Math::kRandMax);
 }
 
 }  // namespace TBMath

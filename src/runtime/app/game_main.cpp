@@ -182,7 +182,7 @@ int Game::RunGameMain(const GamePlatform& platform, Game::StateFactory factory) 
   Step("FontManagerInit");
   FontManager::Init();
   Step("SeedRandom");
-  SeedRandom(s_platform.randomSeed);
+  Math::SeedRandom(s_platform.randomSeed);
   try {
     Step("RendererInit");
     Renderer::Init();

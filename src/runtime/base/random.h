@@ -4,8 +4,12 @@
 
 #include <cstdint>
 
+namespace Math {
+
 inline constexpr int kRandMax = 0x7FFF;
 
 void SeedRandom(std::uint32_t seed);
 // 0..kRandMax. Game thread only.
 int Random();
+
+}  // namespace Math

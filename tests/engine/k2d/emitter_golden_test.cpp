@@ -55,7 +55,7 @@ class EmitterGolden : public TestSupport::DataFolderTest {
 };
 
 TEST_F(EmitterGolden, SeededBurstOfSparks) {
-  SeedRandom(7);
+  Math::SeedRandom(7);
   K2d::Emitter emitter;
   emitter.Init(EmitterBanks::kSpark, 8);
   K2d::EmitterLogic& logic = emitter.GetLogic();

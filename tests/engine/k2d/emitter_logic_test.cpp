@@ -13,9 +13,9 @@ namespace {
 using K2d::EmitterLogic;
 
 std::vector<int> RawAfter(std::uint32_t seed, int count) {
-  SeedRandom(seed);
+  Math::SeedRandom(seed);
   std::vector<int> out;
-  for (int i = 0; i < count; ++i) out.push_back(Random());
+  for (int i = 0; i < count; ++i) out.push_back(Math::Random());
   return out;
 }
 
@@ -42,7 +42,7 @@ class Emission : public testing::TestWithParam<EmissionCase> {};
 
 TEST_P(Emission, BornPerTick) {
   const EmissionCase& c = GetParam();
-  SeedRandom(1234);
+  Math::SeedRandom(1234);
   EmitterLogic logic;
   logic.Init("effects_spark.anb", c.pool, 4);
   logic.SetRate(c.rate);
@@ -175,7 +175,7 @@ TEST(FrameModes, RandomFrameIsDrawnOnceAtBirth) {
   logic.SetLifeRange(50, 50);
   logic.SetVelocityRange(Vec2Fx(), Vec2Fx());  // only the frame draws a number
   const auto raw = RawAfter(99, 1);
-  SeedRandom(99);
+  Math::SeedRandom(99);
   logic.Update();
   const int frame = logic.GetParticles()[0].frame;
   EXPECT_EQ(frame, raw[0] % 4);
@@ -190,17 +190,17 @@ TEST(ParticleStart, EqualRangesDrawNoNumber) {
   logic.SetLifeRange(40, 40);
   logic.SetAngleRange(5, 5);
   const auto raw = RawAfter(7, 1);
-  SeedRandom(7);
+  Math::SeedRandom(7);
   EmitterParticle p;
   logic.InitParticle(p);
-  EXPECT_EQ(Random(), raw[0]);
+  EXPECT_EQ(Math::Random(), raw[0]);
   EXPECT_EQ(p.velocity, Vec2Fx(100, -100));
   EXPECT_EQ(p.angle, 5);
   EXPECT_EQ(p.scale, Vec2Fx(kFxOne, kFxOne));
 }
 
 TEST(ParticleStart, MaximaOfDepthLifeAngleAndSpinNeverOccur) {
-  SeedRandom(21);
+  Math::SeedRandom(21);
   EmitterLogic logic;
   logic.Init("effects_spark.anb", 1, 4);
   logic.SetDepthRange(3, 4);
@@ -219,7 +219,7 @@ TEST(ParticleStart, MaximaOfDepthLifeAngleAndSpinNeverOccur) {
 }
 
 TEST(ParticleStart, UniformScaleDrawsOnceForBothAxes) {
-  SeedRandom(3);
+  Math::SeedRandom(3);
   EmitterLogic logic;
   logic.Init("effects_spark.anb", 1, 4);
   logic.m_uniformScale = 1;

@@ -26,7 +26,7 @@ class SampleBanks : public testing::Test {
     Renderer::Init();
     Renderer::CheckDevice();
     m_queue = std::make_unique<SpDrawManager>();
-    SeedRandom(5);
+    Math::SeedRandom(5);
   }
   void TearDown() override {
     m_queue.reset();

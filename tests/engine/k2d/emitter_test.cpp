@@ -20,7 +20,7 @@ class EmitterTest : public EngineTest::BankFixture {
   void SetUp() override {
     BankFixture::SetUp();
     WriteBank("sparks.anb", EngineTest::SmallBank(4));
-    SeedRandom(2024);
+    Math::SeedRandom(2024);
   }
 
   // One particle a tick for `count` ticks, never moving, living `life` ticks.

@@ -14,15 +14,15 @@ namespace {
 
 // The generator's next raw values from a seed, read off the generator itself.
 std::vector<int> RawAfter(std::uint32_t seed, int count) {
-  SeedRandom(seed);
+  Math::SeedRandom(seed);
   std::vector<int> out;
-  for (int i = 0; i < count; ++i) out.push_back(Random());
+  for (int i = 0; i < count; ++i) out.push_back(Math::Random());
   return out;
 }
 
 TEST(RandomInt, IsTheRawValueModuloN) {
   const auto raw = RawAfter(77, 8);
-  SeedRandom(77);
+  Math::SeedRandom(77);
   for (int i = 0; i < 8; ++i) EXPECT_EQ(RandomInt(7), raw[i] % 7);
 }
 
@@ -31,7 +31,7 @@ TEST(RandomIntDeath, ZeroIsFatal) {
 }
 
 TEST(RandomRange, BothEndsOccurAndNothingOutside) {
-  SeedRandom(5);
+  Math::SeedRandom(5);
   std::set<int> seen;
   for (int i = 0; i < 2000; ++i) {
     const int v = RandomRange(-3, 3);
@@ -54,9 +54,9 @@ class RandomRangeDegenerate : public testing::TestWithParam<DegenerateCase> {};
 // is the plain formula (r mod 1) and so still takes one number.
 TEST_P(RandomRangeDegenerate, AnswersA) {
   const auto raw = RawAfter(9, 2);
-  SeedRandom(9);
+  Math::SeedRandom(9);
   EXPECT_EQ(RandomRange(GetParam().a, GetParam().b), GetParam().a);
-  EXPECT_EQ(Random(), raw[GetParam().draws ? 1 : 0]);
+  EXPECT_EQ(Math::Random(), raw[GetParam().draws ? 1 : 0]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ranges, RandomRangeDegenerate,
@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Ranges, RandomRangeDegenerate,
 
 TEST(RandomRange, FullIntRangeYieldsOnlyItsLowestValues) {
   const auto raw = RawAfter(3, 50);
-  SeedRandom(3);
+  Math::SeedRandom(3);
   for (int i = 0; i < 50; ++i) {
     const std::int32_t v = RandomRange(INT_MIN, INT_MAX);
     EXPECT_EQ(v, static_cast<std::int64_t>(INT_MIN) + raw[i]);
@@ -75,7 +75,7 @@ TEST(RandomRange, FullIntRangeYieldsOnlyItsLowestValues) {
 }
 
 TEST(RandomRange, RangeWiderThanTheGeneratorKeepsItsLowestValues) {
-  SeedRandom(11);
+  Math::SeedRandom(11);
   for (int i = 0; i < 500; ++i) {
     const std::int32_t v = RandomRange(-100000, 100000);
     ASSERT_LE(v, -100000 + 32767);

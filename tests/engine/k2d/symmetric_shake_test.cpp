@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST(SymmetricShakeTest, RandomMagnitudeStaysBelowTheAmplitudeWithItsSign) {
-  SeedRandom(1234);
+  Math::SeedRandom(1234);
   for (Fixed amplitude : {Px(3), Px(-3), static_cast<Fixed>(0x80000000u), 0x7FFFFFFF}) {
     for (int i = 0; i < 200; ++i) {
       const Fixed r = Qex::RandomShakeMagnitude(amplitude);
@@ -111,14 +111,14 @@ TEST(SymmetricShakeTest, RandomMagnitudeStaysBelowTheAmplitudeWithItsSign) {
         EXPECT_LE(r, 0);
         EXPECT_GT(r, amplitude);
       }
-      EXPECT_LE(r < 0 ? -r : r, kRandMax);
+      EXPECT_LE(r < 0 ? -r : r, Math::kRandMax);
     }
   }
   EXPECT_EQ(Qex::RandomShakeMagnitude(0), 0);
 }
 
 TEST(SymmetricShakeTest, RandomShakeDrawsOneMagnitudePerCycle) {
-  SeedRandom(99);
+  Math::SeedRandom(99);
   Qex::SymmetricShake shake;
   shake.StartVertical(Px(6), 2, Qex::kShakeEndless);
   shake.SetRandom(true);
@@ -126,7 +126,7 @@ TEST(SymmetricShakeTest, RandomShakeDrawsOneMagnitudePerCycle) {
   EXPECT_EQ(offsets[0], offsets[1]);
   EXPECT_EQ(offsets[2], -offsets[0]);
   EXPECT_EQ(offsets[3], -offsets[0]);
-  SeedRandom(99);
+  Math::SeedRandom(99);
   EXPECT_EQ(offsets[0], Qex::RandomShakeMagnitude(Px(6)));
   EXPECT_EQ(offsets[4], Qex::RandomShakeMagnitude(Px(6)));
 }

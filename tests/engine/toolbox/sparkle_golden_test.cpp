@@ -66,7 +66,7 @@ class SparkleGolden : public TestSupport::DataFolderTest {
 };
 
 TEST_F(SparkleGolden, TrailBehindAMovingPointer) {
-  SeedRandom(1234);
+  Math::SeedRandom(1234);
   auto sparkle = ToolBox::MakePointerSparkle();
   Drain();
   int tick = 0;

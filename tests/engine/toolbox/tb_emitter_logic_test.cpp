@@ -38,7 +38,7 @@ struct RateCase {
 class ToolBoxRates : public testing::TestWithParam<RateCase> {};
 
 TEST_P(ToolBoxRates, BornPerTick) {
-  SeedRandom(1);
+  Math::SeedRandom(1);
   ReticleEmitterLogic logic;
   Prepare(logic, 100);
   logic.SetRate(GetParam().rate);
@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Rates, ToolBoxRates,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ToolBoxEmission, FullPoolKeepsOnlyTheFraction) {
-  SeedRandom(2);
+  Math::SeedRandom(2);
   ReticleEmitterLogic logic;
   Prepare(logic, 40);
   logic.SetRate(2.5f);
@@ -107,7 +107,7 @@ TEST(ToolBoxEmission, CountedModesEnd) {
 }
 
 TEST(ToolBoxParticle, LivesFrom150To199) {
-  SeedRandom(8);
+  Math::SeedRandom(8);
   ReticleEmitterLogic logic;
   logic.BuildPool(1, 1);
   logic.SetLifeRange(150, 200);
@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, ToolBoxFrames,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ToolBoxParticle, StartValuesComeFromTheRanges) {
-  SeedRandom(4);
+  Math::SeedRandom(4);
   ReticleEmitterLogic logic;
   logic.BuildPool(1, 4);
   logic.SetOrigin(Vec2(100.0f, 50.0f));
@@ -243,7 +243,7 @@ TEST(ToolBoxParticle, StartValuesComeFromTheRanges) {
 }
 
 TEST(TBMathRandomFloatRange, BothEndsOccur) {
-  SeedRandom(0);
+  Math::SeedRandom(0);
   bool low = false, high = false;
   for (int i = 0; i < 200000 && !(low && high); ++i) {
     const float v = TBMath::RandomFloatRange(-2.0f, 6.0f);

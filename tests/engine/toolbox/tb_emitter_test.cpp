@@ -21,7 +21,7 @@ class ToolBoxEmitterTest : public EngineTest::BankFixture {
   void SetUp() override {
     BankFixture::SetUp();
     WriteBank("menu_star.anb", EngineTest::SmallBank(3));
-    SeedRandom(77);
+    Math::SeedRandom(77);
   }
 
   // Device draws made by one draw of the sparkle.

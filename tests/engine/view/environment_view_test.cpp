@@ -92,7 +92,7 @@ class EnvironmentViewTest : public ::testing::TestWithParam<ViewCase> {
   std::vector<std::uint32_t> Run(bool batched) {
     Platform::GraphicsDevice& device = *Renderer::GetDevice();
     device.SetBatching(batched);
-    SeedRandom(kSeed);
+    Math::SeedRandom(kSeed);
     m_view = std::make_unique<EngineView::EnvironmentView>();
     for (int tick = 1; tick <= kTicks; ++tick) {
       if (tick == kSparksTick) Frame({EngineView::EnvironmentView::kKeySparks});
@@ -122,7 +122,7 @@ TEST_P(EnvironmentViewTest, AfterTheScriptedTicksMatchesItsGoldenFrameBatchedOrN
 }
 
 TEST_P(EnvironmentViewTest, CameraStaysInsideThePlayfieldAndTurnsAtItsEnds) {
-  SeedRandom(kSeed);
+  Math::SeedRandom(kSeed);
   m_view = std::make_unique<EngineView::EnvironmentView>();
   K2d::Camera& camera = *m_view->GetEnv().GetCamera();
   bool turned = false;

@@ -70,20 +70,20 @@ TEST(Matrices, ProductsAndExpansion) {
 namespace {
 
 TEST(Random, SameSeedSameNumbersInTheFifteenBitRange) {
-  SeedRandom(1);
+  Math::SeedRandom(1);
   // The first numbers of the classic generator from seed 1.
-  EXPECT_EQ(Random(), 41);
-  EXPECT_EQ(Random(), 18467);
-  EXPECT_EQ(Random(), 6334);
-  SeedRandom(12345);
+  EXPECT_EQ(Math::Random(), 41);
+  EXPECT_EQ(Math::Random(), 18467);
+  EXPECT_EQ(Math::Random(), 6334);
+  Math::SeedRandom(12345);
   int first[16];
   for (int& v : first) {
-    v = Random();
+    v = Math::Random();
     EXPECT_GE(v, 0);
-    EXPECT_LE(v, kRandMax);
+    EXPECT_LE(v, Math::kRandMax);
   }
-  SeedRandom(12345);
-  for (int v : first) EXPECT_EQ(Random(), v);
+  Math::SeedRandom(12345);
+  for (int v : first) EXPECT_EQ(Math::Random(), v);
 }
 
 }  // namespace
