@@ -2,15 +2,18 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "engine/e2d/tick_timer.h"
 #include "engine/sprite/sp_anim_frame.h"
 #include "engine/sprite/sp_draw_manager.h"
+#include "cutscenes/view/dialogue_view.h"
 #include "engine/view/engine_views.h"
 #include "game/game_state_factory.h"
 #include "runtime/app/game_main.h"
 #include "runtime/app/language.h"
 #include "runtime/base/game_clock.h"
+#include "runtime/debug/debug_screen.h"
 #include "runtime/render/renderer.h"
 #include "runtime/video/velora_video_player.h"
 #include "runtime/video/video_texture_renderer.h"
@@ -32,6 +35,17 @@ class BundleClock final : public MonotonicClock {
   std::int64_t NowNanos() override { return ClockNanos(); }
 };
 
+// The debug screen's views: the engine's, then the dialogue's.
+const std::vector<DebugViewEntry>& DebugViews() {
+  static const std::vector<DebugViewEntry> s_views = [] {
+    const auto engine = EngineView::Views();
+    std::vector<DebugViewEntry> views(engine.begin(), engine.end());
+    views.push_back({CutsceneView::kDialogueViewName, &CutsceneView::MakeDialogueView});
+    return views;
+  }();
+  return s_views;
+}
+
 }  // namespace
 
 void WireGame(GamePlatform& platform) {
@@ -44,7 +58,7 @@ void WireGame(GamePlatform& platform) {
   SetVideoLanguageQuery([] { return g_languageIndex; });
   // The video gives its texture up before every device reset.
   Renderer::SetDisplayModeChangeHook(&VideoTextureRenderer::OnDisplayModeChange);
-  EngineView::InstallViews();
+  DebugScreen::SetViews(DebugViews().data(), DebugViews().size());
   // Unattended runs may start in the engine's first view (VELORA_ENGINE_VIEW=1).
   if (const char* view = std::getenv("VELORA_ENGINE_VIEW"); view != nullptr && std::strcmp(view, "1") == 0)
     OpenDebugViewOnNextScreen(0);
