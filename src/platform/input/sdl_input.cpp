@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/input/scancode_table.h"
+#include "platform/window/window_manager.h"
 
 namespace Platform {
 
@@ -65,6 +66,12 @@ void UpdateGeometry(SDL_Window* window) {
   if (dw <= 0 || dh <= 0) {
     dw = w;
     dh = h;
+  }
+  // The picture is laid out for the size the window really has (see the device).
+  int rw = 0, rh = 0;
+  if (ShownWindowSize(window, rw, rh) && (rw < dw || rh < dh)) {
+    w = dw = rw;
+    h = dh = rh;
   }
   GetInputHub().OnWindowGeometry(w, h, dw, dh);
 }

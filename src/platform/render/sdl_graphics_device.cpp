@@ -12,6 +12,7 @@
 #include "platform/render/graphics_device.h"
 #include "platform/window/render_driver_setup.h"
 #include "platform/window/window.h"
+#include "platform/window/window_manager.h"
 #include "platform/window/window_sdl.h"
 #include "runtime/base/assert.h"
 #include "runtime/base/letterbox.h"
@@ -252,6 +253,7 @@ class SdlGraphicsDevice final : public GraphicsDevice {
       m_listener = AddEventListener([this](const SDL_Event& e) {
         if (e.type == SDL_RENDER_TARGETS_RESET) m_lost = true;
         if (e.type == SDL_RENDER_DEVICE_RESET) m_lost = m_deviceReset = true;
+        if (e.type == SDL_WINDOWEVENT) NoteWindowEvent(e.window.event);
       });
     }
     return true;
@@ -298,7 +300,13 @@ class SdlGraphicsDevice final : public GraphicsDevice {
     SDL_RenderClear(r);
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(r, &ow, &oh);
-    const LetterboxRect box = ComputeLetterbox(ow, oh, m_width, m_height);
+    if (m_shownChanged.exchange(false)) {
+      const std::uint64_t shown = m_shownSize.load();
+      m_shownWidth = static_cast<int>(shown >> 32);
+      m_shownHeight = static_cast<int>(shown & 0xFFFFFFFFu);
+    }
+    // GL shows the bottom of an output taller than the window, a window surface its top.
+    const LetterboxRect box = ComputeShownLetterbox(ow, oh, m_shownWidth, m_shownHeight, m_width, m_height, !m_software);
     const SDL_FRect dst{box.x, box.y, box.width, box.height};
     SDL_RenderCopyF(r, m_target.get(), nullptr, &dst);
     SDL_RenderPresent(r);
@@ -451,6 +459,22 @@ class SdlGraphicsDevice final : public GraphicsDevice {
     return false;
   }
 
+  // First thread: the size the window really has, read whenever it may have changed.
+  void NoteWindowEvent(Uint8 event) {
+    switch (event) {
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_RESIZED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+      case SDL_WINDOWEVENT_MAXIMIZED:
+      case SDL_WINDOWEVENT_RESTORED: break;
+      default: return;
+    }
+    int w = 0, h = 0;
+    if (!ShownWindowSize(MainSdlWindow(), w, h)) return;
+    m_shownSize = (static_cast<std::uint64_t>(w) << 32) | static_cast<std::uint32_t>(h);
+    m_shownChanged = true;
+  }
+
   bool MakeTarget() {
     Flush();
     m_target.reset(SDL_CreateTexture(m_renderer.get(), kPixelFormat, SDL_TEXTUREACCESS_TARGET, m_width, m_height));
@@ -503,6 +527,9 @@ class SdlGraphicsDevice final : public GraphicsDevice {
   std::atomic<bool> m_lost{false};
   std::atomic<bool> m_deviceReset{false};
   int m_listener = 0;
+  std::atomic<std::uint64_t> m_shownSize{0};
+  std::atomic<bool> m_shownChanged{false};
+  int m_shownWidth = 0, m_shownHeight = 0;  // 0: the output is all shown
   BuiltGeometry m_built;
   std::vector<SDL_Vertex> m_sdlVertices;
   std::vector<SDL_Vertex> m_batch;

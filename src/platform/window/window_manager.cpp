@@ -26,4 +26,22 @@ bool WindowManagerHonoursFullScreen(SDL_Window* window) {
   return present;
 }
 
+bool ShownWindowSize(SDL_Window* window, int& width, int& height) {
+  if (window == nullptr) return false;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) != 0 &&
+        attributes.width > 0 && attributes.height > 0) {
+      width = attributes.width;
+      height = attributes.height;
+      return true;
+    }
+  }
+  SDL_GL_GetDrawableSize(window, &width, &height);
+  if (width <= 0 || height <= 0) SDL_GetWindowSize(window, &width, &height);
+  return width > 0 && height > 0;
+}
+
 }  // namespace Platform

@@ -11,4 +11,8 @@ namespace Platform {
 // each time, since one may start later.
 bool WindowManagerHonoursFullScreen(SDL_Window* window);
 
+// The client size the window really has: under X as the server has it, which
+// can differ from SDL's idea after a full-screen request nobody honoured.
+bool ShownWindowSize(SDL_Window* window, int& width, int& height);
+
 }  // namespace Platform

@@ -19,6 +19,20 @@ constexpr LetterboxRect ComputeLetterbox(int drawableWidth, int drawableHeight, 
   return {(drawableWidth - w) * 0.5f, (drawableHeight - h) * 0.5f, w, h, scale};
 }
 
+// The letterbox inside the part of the output the window really shows. SDL may
+// still take the window for another size than it has (a full-screen request
+// nobody honoured): then only shownWidth x shownHeight of its output is seen,
+// from the top for a window surface, from the bottom for GL.
+constexpr LetterboxRect ComputeShownLetterbox(int outputWidth, int outputHeight, int shownWidth, int shownHeight,
+                                              int logicalWidth, int logicalHeight, bool shownFromBottom) {
+  if (shownWidth <= 0 || shownHeight <= 0) return ComputeLetterbox(outputWidth, outputHeight, logicalWidth, logicalHeight);
+  const int w = shownWidth < outputWidth ? shownWidth : outputWidth;
+  const int h = shownHeight < outputHeight ? shownHeight : outputHeight;
+  LetterboxRect box = ComputeLetterbox(w, h, logicalWidth, logicalHeight);
+  if (shownFromBottom) box.y += static_cast<float>(outputHeight - h);
+  return box;
+}
+
 // A drawable-pixel position to the logical screen; false when it lies in the bars.
 constexpr bool DrawableToLogical(const LetterboxRect& box, float px, float py, float& lx, float& ly) {
   if (box.scale <= 0.0f) return false;
