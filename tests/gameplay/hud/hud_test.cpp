@@ -190,7 +190,8 @@ TEST_P(HudPortraitTest, ShowsTheSteeredCharacter) {
   m_sources.catOut = GetParam().catOut;
   Hud hud(nullptr, 0);
   hud.SetSources(&m_sources);
-  const HudDraw* portrait = Find(DrawOnce(hud), "portrait");
+  const auto log = DrawOnce(hud);
+  const HudDraw* portrait = Find(log, "portrait");
   EXPECT_EQ(portrait->frame, GetParam().frame);
   EXPECT_EQ(portrait->palette, GetParam().palette);
 }
