@@ -78,4 +78,70 @@ inline std::uint32_t Depth(const Sp::CollisionLayer& layer, std::uint16_t x, std
   return ProfileDepth(record, x & kCellMask, y & kCellMask, Direction::Opposite(direction));
 }
 
+// Hits and Depth for many pixels of one probe and direction: the layer's pointers, the
+// typeset's n and the side are read once, and the record checks are redone only when
+// the type differs from the previous sample's (they depend on nothing else).
+class Reader {
+ public:
+  Reader(const Sp::CollisionLayer& layer, std::uint32_t direction, const MapProbe& probe)
+      : m_view(layer.GetCellView()),
+        m_pTypeset(static_cast<const std::uint8_t*>(layer.GetTypesetData())),
+        m_maxType(m_pTypeset != nullptr ? TypesetFile::GetMaxType(m_pTypeset) : 0),
+        m_probe(probe),
+        m_side(Direction::Opposite(direction)),
+        m_alongX(m_side >= Direction::kUp),
+        m_flip((m_side == Direction::kRight || m_side == Direction::kDown) ? kCellMask : 0) {}
+
+  bool Hits(std::uint16_t x, std::uint16_t y) {
+    const CellTypeRecord record = CandidateAt(x, y);
+    if (record.IsNull()) return false;
+    return m_full || DepthIn(x, y) != 0;
+  }
+
+  std::uint32_t Depth(std::uint16_t x, std::uint16_t y) {
+    if (CandidateAt(x, y).IsNull()) return 0;
+    return DepthIn(x, y);
+  }
+
+ private:
+  CellTypeRecord CandidateAt(std::uint16_t x, std::uint16_t y) {
+    if (x >= m_view.widthPixels || y >= m_view.heightPixels) return CellTypeRecord();
+    const std::uint32_t type = (x == 0 || y == 0) ? 0 : m_view.TypeAt(x, y);
+    if (type != m_lastType) Select(type);
+    return m_record;
+  }
+
+  void Select(std::uint32_t type) {
+    m_lastType = type;
+    m_record = CellTypeRecord();
+    if (m_pTypeset == nullptr || type > m_maxType) return;
+    const CellTypeRecord record(m_pTypeset + TypesetFile::kHeaderSize + std::size_t{type} * CellTypeRecord::kSize);
+    if (!PassesSelect(record, m_probe) || !PassesFlags(record, m_probe)) return;
+    if (m_probe.checkSide != 0 && !record.IsSolidOn(m_side)) return;
+    m_record = record;
+    m_full = record.IsFullCell();
+    m_pProfile = record.GetProfileRow(m_side);
+  }
+
+  // ProfileDepth for the fixed side of the current record.
+  std::uint32_t DepthIn(std::uint16_t x, std::uint16_t y) const {
+    const std::uint32_t cx = x & kCellMask, cy = y & kCellMask;
+    const std::uint32_t a = (m_alongX ? cy : cx) ^ m_flip;
+    const std::uint32_t p = m_pProfile[m_alongX ? cx : cy];
+    return a < p ? 0 : a - p + 1;
+  }
+
+  Sp::CollisionLayer::CellView m_view;
+  const std::uint8_t* m_pTypeset;
+  std::uint32_t m_maxType;
+  const MapProbe& m_probe;
+  std::uint32_t m_side;
+  bool m_alongX;
+  std::uint32_t m_flip;
+  std::uint32_t m_lastType = 0x100;  // no type yet
+  CellTypeRecord m_record;
+  bool m_full = false;
+  const std::uint8_t* m_pProfile = nullptr;
+};
+
 }  // namespace CellTest

@@ -61,13 +61,23 @@ std::uint8_t CollideBoxWithMapByDepth(K2d::CollisionBox& box, const MapProbe& ca
   // inside because of a neighbouring wall does not push.
   const K2d::CollisionBox saved = box;
   for (const DepthRecord& record : records) record.ShrinkBox(box);
+  std::uint8_t pushed = 0;
   for (const DepthRecord& record : records) {
     record.RestoreEdge(box, saved);
-    result |= ProbeEdgeRepeat(record.direction, box, probe);
+    pushed |= ProbeEdgeRepeat(record.direction, box, probe);
     record.ShrinkBox(box);
   }
+  result |= pushed;
   for (DepthRecord& record : records) record.RestoreEdge(box, saved);
-  for (DepthRecord& record : records) record.Measure(box, probe);
+  // A probe that answers 0 has not moved the box, so with nothing pushed the box is
+  // the one just measured; with no side inside beyond touching, it was also the box
+  // every side was probed on, and each remaining probe would repeat one that found nothing.
+  if (pushed != 0) {
+    for (DepthRecord& record : records) record.Measure(box, probe);
+  } else if (records[0].adjustment == 0 && records[1].adjustment == 0 && records[2].adjustment == 0 &&
+             records[3].adjustment == 0) {
+    return result;
+  }
 
   const DepthRecord& left = records[Direction::kLeft];
   const DepthRecord& right = records[Direction::kRight];

@@ -45,12 +45,13 @@ std::int32_t WalkEdge(std::uint32_t direction, const K2d::CollisionBox& box, con
   std::int32_t edge = EdgeCoordinate(direction, box);
   std::int32_t total = 0;
   std::int64_t along = nearEnd;
+  CellTest::Reader cells(*probe.layer, direction, probe);
   for (;;) {
     const auto x = static_cast<std::uint16_t>(vertical ? edge : along);
     const auto y = static_cast<std::uint16_t>(vertical ? along : edge);
     if (mode == ProbeMode::kTestOnly) {
-      if (CellTest::Hits(*probe.layer, x, y, direction, probe)) return 1;
-    } else if (const std::uint32_t depth = CellTest::Depth(*probe.layer, x, y, direction, probe)) {
+      if (cells.Hits(x, y)) return 1;
+    } else if (const std::uint32_t depth = cells.Depth(x, y)) {
       edge += sign * static_cast<std::int32_t>(depth);
       total += static_cast<std::int32_t>(depth);
     }

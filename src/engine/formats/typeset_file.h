@@ -39,6 +39,7 @@ class CellTypeRecord {
   std::uint8_t GetProfile(std::uint32_t side, std::uint32_t i) const {
     return m_pBytes[kProfileOffset + side * kProfileLength + i];
   }
+  const std::uint8_t* GetProfileRow(std::uint32_t side) const { return m_pBytes + kProfileOffset + side * kProfileLength; }
 
  private:
   std::uint32_t Load32(std::size_t at) const {

@@ -32,6 +32,42 @@ class CollisionLayer {
     return static_cast<std::uint8_t>((m_pCellValues[index] & m_typeMask) >> (m_typeShift & 31));
   }
 
+  // GetCellType's inputs, for readers that sample many cells of one layer in a row.
+  struct CellView {
+    const std::uint16_t* blockMap = nullptr;
+    const std::uint8_t* cellTypes = nullptr;
+    const std::uint16_t* cellValues = nullptr;
+    std::uint32_t typeMask = 0;
+    std::uint32_t typeShift = 0;
+    std::uint32_t widthPixels = 0;  // 0 before a build: every read answers 0
+    std::uint32_t heightPixels = 0;
+    std::uint16_t widthBlocks = 0;
+    bool useTypeBytes = true;
+
+    // The same answer as GetCellType.
+    std::uint8_t TypeAt(std::uint16_t x, std::uint16_t y) const {
+      if (x >= widthPixels || y >= heightPixels) return 0;
+      const std::uint16_t block = blockMap[static_cast<std::uint16_t>((x >> 8) + (y >> 8) * widthBlocks)];
+      const auto index = static_cast<std::uint16_t>(block * 256 + (y & 0xF0) + ((x & 0xF0) >> 4));
+      if (useTypeBytes) return cellTypes[index];
+      return static_cast<std::uint8_t>((cellValues[index] & typeMask) >> (typeShift & 31));
+    }
+  };
+  CellView GetCellView() const {
+    CellView view;
+    if (m_widthPixels == 0 || m_heightPixels == 0) return view;
+    view.blockMap = m_file.GetBlockMap();
+    view.cellTypes = m_pCellTypes;
+    view.cellValues = m_pCellValues;
+    view.typeMask = m_typeMask;
+    view.typeShift = m_typeShift;
+    view.widthPixels = m_widthPixels;
+    view.heightPixels = m_heightPixels;
+    view.widthBlocks = m_file.GetWidthInBlocks();
+    view.useTypeBytes = m_useTypeBytes != 0;
+    return view;
+  }
+
   std::uint16_t GetWidthInBlocks() const { return static_cast<std::uint16_t>(m_widthPixels / LayerFile::kBlockPixels); }
   std::uint16_t GetHeightInBlocks() const { return static_cast<std::uint16_t>(m_heightPixels / LayerFile::kBlockPixels); }
   const char* GetLayerFileName() const { return m_pLayerName; }
