@@ -100,6 +100,11 @@ void EmitterLogic::InitParticle(EmitterParticle& p) {
   if (m_frameMode == kFrameRandom) p.frame = static_cast<std::uint8_t>(GetRandomFrame());
 }
 
+void EmitterLogic::FreeParticles() {
+  for (std::uint16_t slot = 0; slot < m_poolSize; ++slot) m_pool[slot].life = 0;
+  m_freeRecords = m_poolSize;
+}
+
 int EmitterLogic::GetRandomFrame() { return RandomInt(m_frameCount); }
 
 void EmitterLogic::ParticleStep() {

@@ -40,6 +40,9 @@ class EmitterLogic {
   void SetAngleRange(std::uint32_t min, std::uint32_t max) { m_angleMin = min; m_angleMax = max; }
 
   bool IsEmpty() const { return m_freeRecords == m_poolSize; }
+  // Every record free at once; the pool itself stays.
+  void FreeParticles();
+  std::uint32_t GetEmissionMode() const { return m_emissionMode; }
 
   std::uint16_t GetPoolSize() const { return m_poolSize; }
   std::uint16_t GetFreeRecords() const { return m_freeRecords; }
