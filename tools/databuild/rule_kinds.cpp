@@ -394,6 +394,11 @@ void Bank(Rule& rule) {
   if (!rule.ExpectCount(1, 1) ||
       !rule.OnlyOptions(
           {"figure", "colour", "size", "frames", "origin", "body", "attack", "attack_frames", "hurt", "labels"}) ||
+//   [number_from=N] [plain=yes|no]
+void Bank(Rule& rule) {
+  if (!rule.ExpectCount(1, 1) ||
+      !rule.OnlyOptions({"figure", "colour", "size", "frames", "origin", "body", "attack", "attack_frames", "hurt",
+                         "number_from", "plain"}) ||
       !rule.Name(rule.Arg(0), ".anb")) {
     return;
   }
@@ -428,6 +433,14 @@ void Bank(Rule& rule) {
     }
   }
   if (!rule.IntOption("frames", 1, kMaxBankFrames, spec.frames)) return;
+  if (!rule.IntOption("number_from", 0, 1000, spec.numberFrom)) return;
+  if (const std::string* plain = rule.Option("plain")) {
+    if (*plain != "yes" && *plain != "no") {
+      rule.Fail("plain=" + *plain + " is neither yes nor no");
+      return;
+    }
+    spec.plain = *plain == "yes";
+  }
   if (const std::string* origin = rule.Option("origin")) {
     if (*origin != "feet" && *origin != "centre") {
       rule.Fail("origin=" + *origin + " is neither feet nor centre");
@@ -494,7 +507,7 @@ constexpr RuleKind kRuleKinds[] = {
     {"level", "NAME.scn from=FILE", Level},
     {"bank",
      "NAME.anb [figure=person|coin|ball|block|spark|star] [colour=RRGGBB] [size=WxH] [frames=N] [origin=feet|centre] "
-     "[body=L,T,R,B] [attack=L,T,R,B] [attack_frames=A-B] [hurt=L,T,R,B]",
+     "[body=L,T,R,B] [attack=L,T,R,B] [attack_frames=A-B] [hurt=L,T,R,B] [number_from=N] [plain=yes|no]",
      Bank},
     {"wordbubble", "NAME.anb", WordBubble},
 };

@@ -284,6 +284,15 @@ Bank DrawFigureBank(const FigureBank& spec) {
     DrawText8(canvas.plane.data(), canvas.width, canvas.width, canvas.height,
               (frame.width - TextWidth(number, scale)) / 2, (frame.height - kGlyphHeight * scale) / 2 + 4, scale,
               number, 3);
+    if (!spec.plain) {
+      const int nameX = std::max(0, (frame.width - TextWidth(label, 1)) / 2);
+      DrawText8(canvas.plane.data(), canvas.width, canvas.width, canvas.height, nameX, 1, 1, label, 4);
+      const std::string number = std::to_string(f + spec.numberFrom);
+      const int scale = frame.width >= 24 && frame.height >= 32 ? 2 : 1;
+      DrawText8(canvas.plane.data(), canvas.width, canvas.width, canvas.height,
+                (frame.width - TextWidth(number, scale)) / 2, (frame.height - kGlyphHeight * scale) / 2 + 4, scale,
+                number, 3);
+    }
     frame.pixels.resize(canvas.plane.size());
     for (std::size_t i = 0; i < canvas.plane.size(); ++i) {
       switch (canvas.plane[i]) {

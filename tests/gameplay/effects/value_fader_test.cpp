@@ -81,6 +81,31 @@ TEST(ValueFaderTest, TheCurrentValueAsTargetIsNoFade) {
   EXPECT_EQ(fader.GetStep(), 0.0f);
 }
 
+TEST(BlackSheetTest, PlainFigureIsOpaqueBlackEverywhere) {
+  Tools::FigureBank spec;
+  spec.name = "black_screen.anb";
+  spec.colour = 0x000000;
+  spec.width = 48;
+  spec.height = 32;
+  spec.plain = true;
+  const Tools::Bank bank = Tools::DrawFigureBank(spec);
+  ASSERT_EQ(bank.frames.size(), 1u);
+  for (std::uint32_t pixel : bank.frames[0].pixels) ASSERT_EQ(pixel, 0xFF000000u);
+  spec.plain = false;
+  EXPECT_NE(Tools::DrawFigureBank(spec).frames[0].pixels, bank.frames[0].pixels);
+}
+
+TEST(BlackSheetTest, NumbersStartWhereTheBankSays) {
+  Tools::FigureBank spec;
+  spec.width = spec.height = 16;
+  spec.frames = 2;
+  const Tools::Bank zeroBased = Tools::DrawFigureBank(spec);
+  spec.numberFrom = 1;
+  const Tools::Bank oneBased = Tools::DrawFigureBank(spec);
+  // Frame 0 now shows what frame 1 showed.
+  EXPECT_EQ(oneBased.frames[0].pixels, zeroBased.frames[1].pixels);
+}
+
 class ValueFaderOverlayTest : public EffectsTest::EffectsFixture {};
 
 TEST_F(ValueFaderOverlayTest, OverlayCoversTheViewAtDepthThirtyTwo) {
