@@ -103,9 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"BankAttackFrames", "bank a.anb frames=4 attack_frames=2-9",
                 "test.txt:2: attack_frames '9' is not a whole number from 2 to 3"},
         BadLine{"BankOrigin", "bank a.anb origin=top", "test.txt:2: origin=top is neither feet nor centre"},
-        BadLine{"BankPlain", "bank a.anb plain=maybe", "test.txt:2: plain=maybe is neither yes nor no"},
-        BadLine{"BankNumberFrom", "bank a.anb number_from=-1",
-                "test.txt:2: number_from '-1' is not a whole number from 0 to 1000"}),
+        BadLine{"BankPlain", "bank a.anb plain=maybe", "test.txt:2: plain=maybe is neither yes nor no"}),
     [](const testing::TestParamInfo<BadLine>& info) { return info.param.name; });
 
 TEST(Manifest, RulesBecomeJobs) {

@@ -390,15 +390,11 @@ bool ParseBankRect(Rule& rule, const std::string& key, std::optional<Tools::Bank
 // bank NAME.anb [figure=person|coin|ball|block|spark|star] [colour=RRGGBB] [size=WxH] [frames=N]
 //   [origin=feet|centre] [body=L,T,R,B] [attack=L,T,R,B] [attack_frames=A-B] [hurt=L,T,R,B]
 //   [labels=A,B,...]  one text per frame shown instead of the name and frame number
-void Bank(Rule& rule) {
-  if (!rule.ExpectCount(1, 1) ||
-      !rule.OnlyOptions(
-          {"figure", "colour", "size", "frames", "origin", "body", "attack", "attack_frames", "hurt", "labels"}) ||
-//   [number_from=N] [plain=yes|no]
+//   [plain=yes|no]    the figure alone, no text at all
 void Bank(Rule& rule) {
   if (!rule.ExpectCount(1, 1) ||
       !rule.OnlyOptions({"figure", "colour", "size", "frames", "origin", "body", "attack", "attack_frames", "hurt",
-                         "number_from", "plain"}) ||
+                         "labels", "plain"}) ||
       !rule.Name(rule.Arg(0), ".anb")) {
     return;
   }
@@ -433,7 +429,6 @@ void Bank(Rule& rule) {
     }
   }
   if (!rule.IntOption("frames", 1, kMaxBankFrames, spec.frames)) return;
-  if (!rule.IntOption("number_from", 0, 1000, spec.numberFrom)) return;
   if (const std::string* plain = rule.Option("plain")) {
     if (*plain != "yes" && *plain != "no") {
       rule.Fail("plain=" + *plain + " is neither yes nor no");
@@ -507,7 +502,7 @@ constexpr RuleKind kRuleKinds[] = {
     {"level", "NAME.scn from=FILE", Level},
     {"bank",
      "NAME.anb [figure=person|coin|ball|block|spark|star] [colour=RRGGBB] [size=WxH] [frames=N] [origin=feet|centre] "
-     "[body=L,T,R,B] [attack=L,T,R,B] [attack_frames=A-B] [hurt=L,T,R,B] [number_from=N] [plain=yes|no]",
+     "[body=L,T,R,B] [attack=L,T,R,B] [attack_frames=A-B] [hurt=L,T,R,B] [plain=yes|no]",
      Bank},
     {"wordbubble", "NAME.anb", WordBubble},
 };

@@ -274,20 +274,13 @@ Bank DrawFigureBank(const FigureBank& spec) {
     Canvas canvas(frame.width, frame.height);
     DrawFigure(canvas, spec.figure, f, spec.frames);
     // The name along the top and the frame number below it, in the figure's own pixels.
-    const bool labelled = f < static_cast<int>(spec.labels.size());
-    if (!labelled) {
-      const int nameX = std::max(0, (frame.width - TextWidth(label, 1)) / 2);
-      DrawText8(canvas.plane.data(), canvas.width, canvas.width, canvas.height, nameX, 1, 1, label, 4);
-    }
-    const std::string number = labelled ? spec.labels[f] : std::to_string(f);
-    const int scale = frame.width >= 24 && frame.height >= 32 ? 2 : 1;
-    DrawText8(canvas.plane.data(), canvas.width, canvas.width, canvas.height,
-              (frame.width - TextWidth(number, scale)) / 2, (frame.height - kGlyphHeight * scale) / 2 + 4, scale,
-              number, 3);
     if (!spec.plain) {
-      const int nameX = std::max(0, (frame.width - TextWidth(label, 1)) / 2);
-      DrawText8(canvas.plane.data(), canvas.width, canvas.width, canvas.height, nameX, 1, 1, label, 4);
-      const std::string number = std::to_string(f + spec.numberFrom);
+      const bool labelled = f < static_cast<int>(spec.labels.size());
+      if (!labelled) {
+        const int nameX = std::max(0, (frame.width - TextWidth(label, 1)) / 2);
+        DrawText8(canvas.plane.data(), canvas.width, canvas.width, canvas.height, nameX, 1, 1, label, 4);
+      }
+      const std::string number = labelled ? spec.labels[f] : std::to_string(f);
       const int scale = frame.width >= 24 && frame.height >= 32 ? 2 : 1;
       DrawText8(canvas.plane.data(), canvas.width, canvas.width, canvas.height,
                 (frame.width - TextWidth(number, scale)) / 2, (frame.height - kGlyphHeight * scale) / 2 + 4, scale,

@@ -58,8 +58,6 @@ struct FigureBank {
   // When set, one per frame: the text a frame shows in place of the name and number
   // (digits and icons of the HUD that must read as what they are).
   std::vector<std::string> labels;
-  // The number shown on frame f is f + numberFrom (a counter's frames show 1..n).
-  int numberFrom = 0;
   // Only the figure: no name and no number (full-screen fills, tiny particles).
   bool plain = false;
 };

@@ -4,10 +4,15 @@
 
 EffectList::~EffectList() {
   StopEffects();
-  // A holder that outlives the level keeps its effect, but the effect must not
-  // reach back into a list that is gone.
   while (m_pHead) {
     Effect* pEffect = m_pHead;
+    if (pEffect->GetRefCount() == 0) {
+      // Never alive and never held: nothing else will ever delete it.
+      delete pEffect;
+      continue;
+    }
+    // A holder that outlives the level keeps its effect, but the effect must not
+    // reach back into a list that is gone.
     RemoveEffect(pEffect);
     pEffect->m_pList = nullptr;
   }

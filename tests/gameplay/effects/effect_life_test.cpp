@@ -173,6 +173,16 @@ TEST_F(EffectLifeTest, StopReleasesTheSelfHoldAndTheListStopsEveryEffect) {
   EXPECT_EQ(list.GetCount(), 1u);
 }
 
+TEST(EffectListTest, EffectsNeitherAliveNorHeldGoWithTheList) {
+  std::vector<std::string> log;
+  {
+    EffectList list;
+    new TestEffect(&list, &log, "idle");
+    list.UpdateEffects();
+  }
+  EXPECT_EQ(log.back(), "deleted idle");
+}
+
 TEST(EffectListTest, HeldEffectOutlivingItsListNoLongerReachesIt) {
   std::vector<std::string> log;
   EffectRef ref;

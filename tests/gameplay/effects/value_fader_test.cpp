@@ -95,17 +95,6 @@ TEST(BlackSheetTest, PlainFigureIsOpaqueBlackEverywhere) {
   EXPECT_NE(Tools::DrawFigureBank(spec).frames[0].pixels, bank.frames[0].pixels);
 }
 
-TEST(BlackSheetTest, NumbersStartWhereTheBankSays) {
-  Tools::FigureBank spec;
-  spec.width = spec.height = 16;
-  spec.frames = 2;
-  const Tools::Bank zeroBased = Tools::DrawFigureBank(spec);
-  spec.numberFrom = 1;
-  const Tools::Bank oneBased = Tools::DrawFigureBank(spec);
-  // Frame 0 now shows what frame 1 showed.
-  EXPECT_EQ(oneBased.frames[0].pixels, zeroBased.frames[1].pixels);
-}
-
 class ValueFaderOverlayTest : public EffectsTest::EffectsFixture {};
 
 TEST_F(ValueFaderOverlayTest, OverlayCoversTheViewAtDepthThirtyTwo) {
