@@ -1,5 +1,6 @@
 #include "gameplay/level/velora_env_main.h"
 
+#include "engine/k2d/camera.h"
 #include "gameplay/entities/velora_entity.h"
 
 VeloraEnvMain::VeloraEnvMain() = default;
@@ -14,6 +15,17 @@ VeloraEnvMain::~VeloraEnvMain() {
   m_platformList.DeleteAll();
   m_objectList.DeleteAll();
   GetKillList().DeleteAll();
+}
+
+void VeloraEnvMain::UpdateEffects() {
+  m_effects.UpdateEffects();
+  m_fader.Update();
+}
+
+void VeloraEnvMain::DrawEffects() {
+  const K2d::Camera* pCamera = GetCamera();
+  m_effects.DrawEffects(pCamera ? pCamera->GetPosition() : Vec2Fx());
+  m_fader.Draw();
 }
 
 void VeloraEnvMain::AddSolid(VeloraEntity* pEntity, std::uint8_t solidKind) {

@@ -8,6 +8,8 @@
 #include "engine/collision/collision_map.h"
 #include "engine/k2d/entity_list.h"
 #include "engine/k2d/env_main.h"
+#include "gameplay/effects/effect_list.h"
+#include "gameplay/effects/value_fader.h"
 
 class VeloraEntity;
 
@@ -35,7 +37,17 @@ class VeloraEnvMain : public Qex::EnvMain {
 
   // Null until the level's playfield has been read.
   CollisionMap* GetCollisionMap() const { return m_pCollisionMap.get(); }
-  void SetCollisionMap(std::unique_ptr<CollisionMap> pMap) { m_pCollisionMap = std::move(pMap); }
+  void SetCollisionMap(std::unique_ptr<CollisionMap> pMap) {
+    m_pCollisionMap = std::move(pMap);
+    m_effects.SetCollisionMap(m_pCollisionMap.get());
+  }
+
+  // The level's effects and its overlay fader. The entity-update step calls
+  // UpdateEffects after the entity lists, the draw step DrawEffects after the entities.
+  EffectList& GetEffectList() { return m_effects; }
+  ValueFader& GetValueFader() { return m_fader; }
+  void UpdateEffects();
+  void DrawEffects();
 
  private:
   K2d::EntityList m_characterList;
@@ -45,4 +57,7 @@ class VeloraEnvMain : public Qex::EnvMain {
   K2d::EntityList m_platformList;
   K2d::EntityList m_objectList;
   std::unique_ptr<CollisionMap> m_pCollisionMap;
+  // After the map: the effects stop (and the chips let go of its probe) before it goes.
+  EffectList m_effects;
+  ValueFader m_fader;
 };
