@@ -66,7 +66,7 @@ struct Setup {
     Renderer::CheckDevice();
     device = TestSupport::NextFakeDevice();
     queue = std::make_unique<SpDrawManager>();
-    SeedRandom(1);
+    Math::SeedRandom(1);
   }
 };
 
