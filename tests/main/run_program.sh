@@ -131,6 +131,24 @@ case $mode in
     lines=$(grep -c -F -x "Window: no window manager runs, so the game stays in its window" "$log")
     if [ "$lines" -ne 1 ]; then echo "expected the line once, found $lines"; cat "$log"; exit 1; fi
     echo "stayed in its window" ;;
+  refusedfullscreen)
+    # The helper claims the screen as a window manager and honours nothing.
+    "$checker" hold >"$root/wm.log" & wm=$!
+    n=0
+    until grep -q holding "$root/wm.log"; do
+      n=$((n + 1)); if [ $n -gt 100 ]; then echo "the stand-in window manager did not start"; kill $wm; exit 1; fi; sleep 0.1
+    done
+    shot=$root/refused.png
+    VELORA_SCREENSHOT=$shot VELORA_SCREENSHOT_FRAME=120 "$program" 2>"$log" & pid=$!
+    n=0
+    while ! grep -q "^Screenshot: " "$log" && kill -0 $pid 2>/dev/null && [ $n -lt 400 ]; do n=$((n + 1)); sleep 0.1; done
+    if ! kill -0 $pid 2>/dev/null; then wait $pid; echo "ended early with $?"; cat "$log"; kill $wm; exit 1; fi
+    "$checker" compare "$shot"; shown=$?
+    stop $pid; rc=$?
+    kill $wm 2>/dev/null
+    if [ $rc -ne 0 ]; then cat "$log"; echo "exit code $rc"; exit 1; fi
+    if [ $shown -ne 0 ]; then cat "$log"; echo "the window does not show the whole frame"; exit 1; fi
+    echo "whole picture shown in the window" ;;
   engineview)
     shot=$root/engineview.png
     VELORA_ENGINE_VIEW=1 VELORA_SCREENSHOT=$shot VELORA_SCREENSHOT_FRAME=120 "$program" 2>"$log" & pid=$!
