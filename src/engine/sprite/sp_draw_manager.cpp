@@ -125,8 +125,12 @@ void SpDrawManager::AddDraw(const Mtx22& transform, const Vec2& position, float 
   item.depth = depth;
   item.colourWord = colour << 8 | (alpha & 0xFF);
 
+  // Everything before the last item added failed the walk's test for its depth, so
+  // for an equal depth the walk would stop at that item again.
   SpDrawItem* at = m_pHead;
-  while (at != nullptr && !(at->depth >= depth)) at = at->next;
+  if (m_pLastAdded != nullptr && m_pLastAdded->depth == depth) at = m_pLastAdded;
+  else
+    while (at != nullptr && !(at->depth >= depth)) at = at->next;
   if (at != nullptr) {
     item.next = at;
     item.prev = at->prev;
@@ -140,6 +144,7 @@ void SpDrawManager::AddDraw(const Mtx22& transform, const Vec2& position, float 
     else m_pHead = &item;
     m_pTail = &item;
   }
+  m_pLastAdded = &item;
   ++m_drawItemsCount;
 }
 
@@ -170,6 +175,7 @@ void SpDrawManager::Draw() {
 }
 
 void SpDrawManager::RemoveTileMap(const SpTileMap* map) {
+  m_pLastAdded = nullptr;
   for (SpDrawItem* item = m_pHead; item != nullptr;) {
     SpDrawItem* next = item->next;
     if (item->drawType == kDrawTileMap && item->tileMap == map) {
@@ -204,5 +210,5 @@ void SpDrawManager::Clear() {
     item->next = item->prev = nullptr;
     item = next;
   }
-  m_pHead = m_pTail = nullptr;
+  m_pHead = m_pTail = m_pLastAdded = nullptr;
 }

@@ -95,6 +95,8 @@ class SpDrawManager {
 
   SpDrawItem* m_pHead = nullptr;
   SpDrawItem* m_pTail = nullptr;
+  // The item added last: the next one of the same depth goes straight before it.
+  SpDrawItem* m_pLastAdded = nullptr;
   SpDrawItem m_items[kDrawItemsMax];
   std::int16_t m_drawItemsCount = 0;
   bool m_drawing = false;

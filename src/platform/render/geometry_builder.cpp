@@ -78,6 +78,9 @@ ScreenVertex Lerp(const ScreenVertex& a, const ScreenVertex& b, float t) {
 
 using Polygon = std::vector<ScreenVertex>;
 
+// i mod n for i below 2n, without a division in the per-vertex loops.
+std::size_t Wrap(std::size_t i, std::size_t n) { return i < n ? i : i - n; }
+
 float Coord(const ScreenVertex& v, int axis) { return axis == 0 ? v.u : v.v; }
 float& Coord(ScreenVertex& v, int axis) { return axis == 0 ? v.u : v.v; }
 
@@ -88,7 +91,7 @@ void Cut(const Polygon& poly, int axis, float line, Polygon& below, Polygon& abo
   const std::size_t n = poly.size();
   for (std::size_t i = 0; i < n; ++i) {
     const ScreenVertex& a = poly[i];
-    const ScreenVertex& b = poly[(i + 1) % n];
+    const ScreenVertex& b = poly[Wrap(i + 1, n)];
     const float ca = Coord(a, axis) - line;
     const float cb = Coord(b, axis) - line;
     if (ca <= 0.0f) below.push_back(a);
@@ -172,8 +175,8 @@ bool IsConvex(const Polygon& p) {
   float sign = 0.0f;
   for (std::size_t i = 0; i < p.size(); ++i) {
     const ScreenVertex& a = p[i];
-    const ScreenVertex& b = p[(i + 1) % p.size()];
-    const ScreenVertex& c = p[(i + 2) % p.size()];
+    const ScreenVertex& b = p[Wrap(i + 1, p.size())];
+    const ScreenVertex& c = p[Wrap(i + 2, p.size())];
     const float cross = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
     if (cross == 0.0f) return false;
     if (sign == 0.0f) sign = cross;
@@ -236,8 +239,8 @@ void EmitFan(const Polygon& poly, std::vector<ScreenVertex>& out) {
   const std::size_t n = poly.size();
   for (std::size_t i = 1; i + 1 < n; ++i) {
     out.push_back(poly[first]);
-    out.push_back(poly[(first + i) % n]);
-    out.push_back(poly[(first + i + 1) % n]);
+    out.push_back(poly[Wrap(first + i, n)]);
+    out.push_back(poly[Wrap(first + i + 1, n)]);
   }
 }
 
@@ -304,7 +307,8 @@ void SplitTextureCoordinates(const ScreenVertex* triangles, std::size_t vertexCo
   Polygon poly;
   poly.reserve(8);
   for (std::size_t t = 0; t + 2 < vertexCount; t += 3) {
-    poly.assign({triangles[t], triangles[t + 1], triangles[t + 2]});
+    poly.resize(3);
+    std::copy(triangles + t, triangles + t + 3, poly.begin());
     if (t + 5 < vertexCount && MergeQuad(&triangles[t], &triangles[t + 3], poly)) t += 3;
     bool inside = true;
     for (const ScreenVertex& v : poly) inside = inside && v.u >= 0.0f && v.u <= 1.0f && v.v >= 0.0f && v.v <= 1.0f;
@@ -389,9 +393,11 @@ void BuildGeometry(const RenderStates& states, bool textureBound, PrimitiveType 
   }
 
   tris.clear();
+  // A triangle list is used as built, without a copy.
+  const std::vector<ScreenVertex>* built = &tris;
   switch (type) {
     case PrimitiveType::kTriangleList:
-      tris.assign(verts.begin(), verts.end());
+      built = &verts;
       break;
     case PrimitiveType::kTriangleStrip:
       for (std::uint32_t i = 0; i < primitiveCount; ++i) {
@@ -417,11 +423,12 @@ void BuildGeometry(const RenderStates& states, bool textureBound, PrimitiveType 
   }
 
   if (!out.useTexture) {
-    out.triangles.assign(tris.begin(), tris.end());
+    out.triangles.assign(built->begin(), built->end());
     return;
   }
   const SamplerState& sampler = states.sampler[0];
-  SplitTextureCoordinates(tris.data(), tris.size(), sampler.addressU, sampler.addressV, out.triangles, &out.pieces);
+  SplitTextureCoordinates(built->data(), built->size(), sampler.addressU, sampler.addressV, out.triangles,
+                          &out.pieces);
 }
 
 }  // namespace Platform

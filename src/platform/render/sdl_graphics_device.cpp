@@ -377,14 +377,17 @@ class SdlGraphicsDevice final : public GraphicsDevice {
     if (!m_batch.empty() && !(key == m_key)) Flush();
     m_key = key;
 
-    m_sdlVertices.resize(m_built.triangles.size());
-    for (std::size_t i = 0; i < m_built.triangles.size(); ++i) {
-      const ScreenVertex& v = m_built.triangles[i];
-      SDL_Vertex& o = m_sdlVertices[i];
-      o.position = {v.x, v.y};
-      o.color = {ToByte(v.r), ToByte(v.g), ToByte(v.b), ToByte(v.a)};
-      o.tex_coord = {v.u, v.v};
+    if (!m_software) {
+      // Nothing to read pairwise: the vertices go straight into the batch.
+      if (!m_batching) Flush();
+      const std::size_t at = m_batch.size();
+      m_batch.resize(at + m_built.triangles.size());
+      Convert(m_built.triangles, &m_batch[at]);
+      if (!m_batching) Flush();
+      return;
     }
+    m_sdlVertices.resize(m_built.triangles.size());
+    Convert(m_built.triangles, m_sdlVertices.data());
     if (m_software && used != nullptr && !m_built.pieces.empty()) {
       // The software renderer draws a textured rectangle exactly only when its two
       // triangles come as a pair: each split piece goes in as if it were alone.
@@ -450,6 +453,15 @@ class SdlGraphicsDevice final : public GraphicsDevice {
     if (!m_batching || (m_software && m_batchHoldsTriangle)) Flush();
     m_batch.insert(m_batch.end(), vertices, vertices + count);
     if (m_software) m_batchHoldsTriangle = HoldsTriangleAtEnd(vertices, count, m_key.texture != nullptr);
+  }
+
+  static void Convert(const std::vector<ScreenVertex>& in, SDL_Vertex* out) {
+    for (const ScreenVertex& v : in) {
+      out->position = {v.x, v.y};
+      out->color = {ToByte(v.r), ToByte(v.g), ToByte(v.b), ToByte(v.a)};
+      out->tex_coord = {v.u, v.v};
+      ++out;
+    }
   }
 
   static Uint8 ToByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
