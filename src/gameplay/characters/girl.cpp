@@ -1,6 +1,7 @@
 #include "gameplay/characters/girl.h"
 
 #include "engine/k2d/entity_list.h"
+#include "gameplay/hud/hud_a_button.h"
 #include "gameplay/input/game_action_map.h"
 #include "gameplay/level/velora_env_main.h"
 #include "runtime/base/assert.h"
@@ -136,7 +137,8 @@ bool Girl::IsAttackInput() const {
 }
 
 bool Girl::IsActionInput() const {
-  if (!IsControllable() || IsInCutsceneState() || !m_pActionMap) return false;
+  // A shown prompt means a switch wants the gesture; the girl holds back.
+  if (!IsControllable() || IsInCutsceneState() || !m_pActionMap || HUDAButton::GetInstanceCount() != 0) return false;
   if (m_isCat) return m_pActionMap->IsAttackPressed();
   if (m_characterNumber == 3 || m_characterNumber == 4) return m_pActionMap->IsGesturePressed();
   return m_pActionMap->IsAttackPressed() || m_pActionMap->IsGesturePressed();

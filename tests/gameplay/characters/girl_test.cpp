@@ -9,6 +9,8 @@
 
 #include "../entities/gameplay_fixtures.h"
 #include "engine/bank_fixture.h"
+#include "gameplay/hud/hud_a_button.h"
+#include "gameplay/hud/hud_banks.h"
 #include "gameplay/input/game_action_map.h"
 #include "runtime/files/file_ref_list.h"
 #include "runtime/gamesound/game_sound.h"
@@ -144,6 +146,20 @@ TEST_F(GirlTest, ActionInputByCharacter) {
   sabeth.SetControllable(true);
   sabeth.SetCharacterNumber(4);
   EXPECT_FALSE(sabeth.IsActionInput());
+}
+
+TEST_F(GirlTest, ActionInputWaitsWhileAButtonPromptIsShown) {
+  WriteBank(HudBanks::kCtrlButton, EngineTest::SmallBank(2));
+  Level level;
+  TestGirl girl(&level.env, &m_map);
+  girl.SetControllable(true);
+  girl.SetCharacterNumber(1);
+  Key(Input::kKeyLeftAlt, Input::kKeyPressed);
+  {
+    HUDAButton prompt(nullptr);
+    EXPECT_FALSE(girl.IsActionInput());
+  }
+  EXPECT_TRUE(girl.IsActionInput());
 }
 
 TEST_F(GirlTest, JumpNeedsTheFloorAndTheCatHasNoAirAttacks) {
