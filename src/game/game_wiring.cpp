@@ -10,6 +10,8 @@
 #include "cutscenes/view/dialogue_view.h"
 #include "engine/view/engine_views.h"
 #include "game/game_state_factory.h"
+#include "gameplay/factory/entity_factory.h"
+#include "gameplay/level/entity_factory_slot.h"
 #include "runtime/app/game_main.h"
 #include "runtime/app/language.h"
 #include "runtime/base/game_clock.h"
@@ -58,6 +60,8 @@ void WireGame(GamePlatform& platform) {
   SetVideoLanguageQuery([] { return g_languageIndex; });
   // The video gives its texture up before every device reset.
   Renderer::SetDisplayModeChangeHook(&VideoTextureRenderer::OnDisplayModeChange);
+  // Level spawn points make their entities through the factory above the level core.
+  SetEntityFactory(&CreateEntityForType);
   DebugScreen::SetViews(DebugViews().data(), DebugViews().size());
   // Unattended runs may start in the engine's first view (VELORA_ENGINE_VIEW=1).
   if (const char* view = std::getenv("VELORA_ENGINE_VIEW"); view != nullptr && std::strcmp(view, "1") == 0)

@@ -8,8 +8,11 @@
 #include "engine/collision/collision_map.h"
 #include "engine/k2d/entity_list.h"
 #include "engine/k2d/env_main.h"
+#include "engine/k2d/rect.h"
+#include "engine/k2d/spawn_controller.h"
 #include "gameplay/effects/effect_list.h"
 #include "gameplay/effects/value_fader.h"
+#include "runtime/base/vec2fx.h"
 
 class VeloraEntity;
 
@@ -34,6 +37,31 @@ class VeloraEnvMain : public Qex::EnvMain {
   void AddPlatform(VeloraEntity* pEntity, std::uint8_t solidKind);
   // Out of whichever list holds it; its solid kind is cleared.
   void RemoveSolid(VeloraEntity* pEntity);
+
+  // Spawn points of every object type but moving platforms, and of those.
+  Qex::SpawnController& GetMainSpawnController() { return m_mainSpawn; }
+  Qex::SpawnController& GetPlatformSpawnController() { return m_platformSpawn; }
+
+  // The girl starts at the door record whose byte 1 is doorIndex instead of the start record.
+  void SetDoorStart(std::uint8_t doorIndex, bool on) {
+    m_doorIndex = doorIndex;
+    m_doorStartOn = on ? 1 : 0;
+  }
+  bool IsDoorStartOn() const { return m_doorStartOn != 0; }
+  std::uint8_t GetDoorIndex() const { return m_doorIndex; }
+  // Zero until a record sets it.
+  const Vec2Fx& GetPlayerStart() const { return m_playerStart; }
+  const K2d::Rect& GetExitRect() const { return m_exitRect; }
+  // A level without an exit record has no exit, not one at (0, 0).
+  bool HasExitRect() const { return m_hasExitRect != 0; }
+
+  bool IsLinkSequenceIdle() const { return m_linkSequenceRunning == 0; }
+
+  // The records of the first layer: environment settings and spawn points by type;
+  // in a room (index non-zero) coins are numbered from the room's bases.
+  void CreateSpawnPoints(std::uint8_t roomIndex);
+  // The same over count 18-byte records.
+  void CreateSpawnPointsFromRecords(const std::uint8_t* pRecords, std::size_t count, std::uint8_t roomIndex);
 
   // Null until the level's playfield has been read.
   CollisionMap* GetCollisionMap() const { return m_pCollisionMap.get(); }
@@ -60,4 +88,15 @@ class VeloraEnvMain : public Qex::EnvMain {
   // After the map: the effects stop (and the chips let go of its probe) before it goes.
   EffectList m_effects;
   ValueFader m_fader;
+  K2d::Rect m_exitRect;
+  Vec2Fx m_playerStart;
+  std::uint8_t m_doorIndex = 0;
+  std::uint8_t m_doorStartOn = 0;
+  std::uint8_t m_hasExitRect = 0;
+  // Points outlive the entities: the lists are emptied in the destructor's body.
+  Qex::SpawnController m_mainSpawn;
+  Qex::SpawnController m_platformSpawn;
+
+ protected:
+  std::uint8_t m_linkSequenceRunning = 0;
 };
