@@ -86,7 +86,10 @@ TEST(LevelSource, KindNamesAndNumbersGiveTheSameRecord) {
 
 class Folder {
  public:
-  Folder() : m_path(fs::temp_directory_path() / "velora_level_source_test") {
+  // One folder per test: ctest runs the tests of this file side by side.
+  Folder()
+      : m_path(fs::temp_directory_path() /
+               (std::string("velora_level_source_") + testing::UnitTest::GetInstance()->current_test_info()->name())) {
     fs::remove_all(m_path);
     fs::create_directories(m_path / "layers");
   }
