@@ -25,6 +25,7 @@ class GeLayer {
   // position: the layer's map origin in world pixels (the negated scroll position).
   void SetTransform(const MtxFx22& matrix, const Vec2Fx& position, std::uint32_t flags);
   void SetOrigin(const Vec2Fx& origin) { m_origin = origin.ToVec2(); }
+  const Vec2& GetOrigin() const { return m_origin; }
   // depth in 20.12, alpha 0..31.
   void Draw(Fixed depth, std::uint32_t colour, std::uint32_t alpha);
 

@@ -34,6 +34,8 @@ class LayerGe : public Layer {
 
   void SetDepthOverrideEnabled(std::uint8_t enabled) { m_depthOverride = enabled; }
   void SetDepthOverrideValue(std::int32_t value) { m_depthOverrideValue = value; }
+  bool IsDepthOverrideEnabled() const { return m_depthOverride != 0; }
+  std::int32_t GetDepthOverrideValue() const { return m_depthOverrideValue; }
   void SetAlpha(std::uint32_t alpha) { m_alpha = alpha; }
   void SetColour(std::uint32_t colour) { m_colour = colour; }
   std::uint32_t GetAlpha() const { return m_alpha; }

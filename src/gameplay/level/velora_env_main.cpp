@@ -1,7 +1,15 @@
 #include "gameplay/level/velora_env_main.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
 #include "engine/formats/layer_file.h"
+#include "engine/formats/scene_file.h"
 #include "engine/k2d/camera.h"
+#include "engine/k2d/draw_entity_list.h"
+#include "runtime/files/file_manager.h"
+#include "runtime/flow/game_flow.h"
 #include "engine/k2d/layer_ge.h"
 #include "gameplay/entities/velora_entity.h"
 #include "gameplay/level/entity_factory_slot.h"
@@ -135,5 +143,216 @@ void VeloraEnvMain::CreateSpawnPointsFromRecords(const std::uint8_t* pRecords, s
         addTo(m_mainSpawn);
         break;
     }
+  }
+}
+
+namespace {
+
+struct LayerKindRule {
+  const char* substring;
+  int kind;
+};
+// Tested in this order; "_fbg2" before "_fbg", whose names never hold "_bg".
+constexpr LayerKindRule kLayerKinds[] = {
+    {"_pf", VeloraEnvMain::kLayerPlayfield},         {"_bg", VeloraEnvMain::kLayerBackground},
+    {"_fbg2", VeloraEnvMain::kLayerFarBackground},   {"_fbg", VeloraEnvMain::kLayerBackground},
+    {"_nbg", VeloraEnvMain::kLayerNearBackground},   {"_fg", VeloraEnvMain::kLayerForeground},
+    {"_ef", VeloraEnvMain::kLayerEffect},            {"_fu", VeloraEnvMain::kLayerTop},
+};
+
+constexpr std::uint32_t kPlayfieldSize = 896;
+constexpr std::uint32_t kEffectLayerSize = 320;
+constexpr std::uint32_t kLayerSize = 512;
+
+std::int32_t DepthFx(int depth) { return depth * kFxOne; }
+
+bool IsBackground(int kind) {
+  return kind == VeloraEnvMain::kLayerBackground || kind == VeloraEnvMain::kLayerFarBackground ||
+         kind == VeloraEnvMain::kLayerNearBackground;
+}
+
+Fixed RoundToFx(float pixels) { return static_cast<Fixed>(std::lround(static_cast<double>(pixels) * kFxOne)); }
+
+constexpr std::uint32_t kStateStreetsStart = 32;
+constexpr std::uint32_t kStateCastleStart = 48;
+
+}  // namespace
+
+int VeloraEnvMain::GetLayerKind(const char* fileName) {
+  for (const LayerKindRule& rule : kLayerKinds) {
+    if (std::strstr(fileName, rule.substring) != nullptr) return rule.kind;
+  }
+  // Shown like every other fatal check, not a silent end.
+  const bool knownLayerType = false;
+  Assert(knownLayerType, "Unknown layer type: \"%s\"\n", fileName);
+  return -1;
+}
+
+void VeloraEnvMain::MakePaletteName(const char* name, char* out, std::size_t outSize) {
+  if (outSize == 0) return;
+  const char* dot = std::strchr(name, '.');
+  const int length = static_cast<int>(dot != nullptr ? dot - name : std::strlen(name));
+  std::snprintf(out, outSize, "%.*s_pal.scn", length, name);
+}
+
+void VeloraEnvMain::AddScene(const char* sceneName) {
+  using FileManager::FileExists;
+  char cFilename[64];
+  std::snprintf(cFilename, sizeof cFilename, "%s.scn", sceneName);
+  Assert(FileExists(cFilename), "VeloraEnvMain::AddScene missing file %s", cFilename);
+  const FileRef sceneRef = FileManager::MakeRef(cFilename);
+  const SceneFile scene = SceneFile::FromRef(sceneRef);
+  Vec2 reference(0.0f, 0.0f);
+  for (int entry = 0; entry < SceneFile::kEntryCount; ++entry) {
+    if (scene.IsEntryEmpty(entry)) continue;
+    const char* name = scene.GetLayerName(entry);
+    const int kind = GetLayerKind(name);
+    const FileRef layerRef = FileManager::MakeRef(name);
+    const LayerFile layerFile = LayerFile::FromRef(layerRef);
+    char paletteName[LayerFile::kTilesetNameSize + 16];
+    MakePaletteName(layerFile.GetTilesetName(), paletteName, sizeof paletteName);
+    // The palette handle ignores its name and stays empty.
+    const K2d::LayerPalette palette;
+    const std::uint32_t size = kind == kLayerPlayfield ? kPlayfieldSize : kind == kLayerEffect ? kEffectLayerSize : kLayerSize;
+    auto* pLayer = new K2d::LayerGe(name, palette, size);
+    pLayer->SetDepthOverrideEnabled(1);
+    switch (kind) {
+      case kLayerPlayfield:
+        pLayer->SetDepthOverrideValue(DepthFx(-192));
+        if (m_playfieldCount == 0) {
+          auto pMap = std::make_unique<CollisionMap>();
+          pMap->Build(layerRef);
+          m_pCollisionMap = std::move(pMap);
+          reference = Vec2(layerFile.GetAlignX(), layerFile.GetAlignY());
+        }
+        m_playfieldLayerIndex = m_layersAdded;
+        ++m_playfieldCount;
+        break;
+      case kLayerBackground:
+      case kLayerFarBackground:
+        pLayer->SetDepthOverrideValue(DepthFx(-(288 + m_backgroundCount)));
+        break;
+      case kLayerNearBackground:
+        pLayer->SetDepthOverrideValue(DepthFx(-256));
+        break;
+      case kLayerForeground:
+        pLayer->SetDepthOverrideValue(DepthFx(-64));
+        ++m_foregroundCount;
+        break;
+      case kLayerEffect:
+        pLayer->SetDepthOverrideValue(DepthFx(-86));
+        ++m_effectLayerCount;
+        break;
+      default:
+        pLayer->SetDepthOverrideValue(DepthFx(-191));
+        ++m_topLayerCount;
+        break;
+    }
+    if (IsBackground(kind) || kind == kLayerForeground) {
+      pLayer->SetParallax(Vec2Fx(scene.GetParallaxX(entry), scene.GetParallaxY(entry)));
+    }
+    if (kind == kLayerBackground || kind == kLayerNearBackground) pLayer->SetFlag(kLayerFlagRepeat, true);
+    if (IsBackground(kind)) ++m_backgroundCount;
+    const float dx = reference.x - static_cast<float>(layerFile.GetAlignX());
+    const float dy = reference.y - static_cast<float>(layerFile.GetAlignY());
+    // A layer off the playfield in one axis only keeps its origin.
+    if (dx != 0.0f && dy != 0.0f) pLayer->GetGeLayer().SetOrigin(Vec2Fx(RoundToFx(dx), RoundToFx(-dy)));
+    GetLayerList().Append(pLayer);
+    ++m_layersAdded;
+  }
+  Assert(m_playfieldCount > 0, "VeloraEnvMain::AddScene: scene %s has no playfield layer (a name holding \"_pf\")",
+         cFilename);
+}
+
+const ZoneArray* VeloraEnvMain::GetPlainZones(std::size_t playfield) const {
+  return m_pPlainZones && playfield < m_playfieldCount ? &m_pPlainZones[playfield] : nullptr;
+}
+
+const ZoneArray* VeloraEnvMain::GetExtendedZones(std::size_t playfield) const {
+  return m_pExtendedZones && playfield < m_playfieldCount ? &m_pExtendedZones[playfield] : nullptr;
+}
+
+bool VeloraEnvMain::IsExtendedZoneLive(std::uint32_t index) const {
+  const ZoneArray* pZones = GetExtendedZones();
+  return pZones != nullptr && index < pZones->GetCount() &&
+         (index >= m_retiredExtendedZones.size() || m_retiredExtendedZones[index] == 0);
+}
+
+void VeloraEnvMain::RetireExtendedZone(std::uint32_t index) {
+  if (index >= m_retiredExtendedZones.size()) m_retiredExtendedZones.resize(index + 1, 0);
+  m_retiredExtendedZones[index] = 1;
+}
+
+void VeloraEnvMain::SetupLevel(std::uint8_t roomIndex) {
+  Assert(m_playfieldCount > 0, "VeloraEnvMain::SetupLevel: no playfield layer was added");
+  K2d::LayerGe* pPlayfield = GetLayerList().GetAt(m_playfieldLayerIndex);
+  const char* playfieldName = pPlayfield->GetLayerFileName();
+  m_pPlainZones = std::make_unique<ZoneArray[]>(m_playfieldCount);
+  m_pExtendedZones = std::make_unique<ZoneArray[]>(m_playfieldCount);
+  for (std::size_t i = 0; i < m_playfieldCount; ++i) {
+    m_pPlainZones[i].Load(playfieldName, false, 0);
+    m_pExtendedZones[i].Load(playfieldName, true, 0);
+  }
+  Assert(m_pPlainZones[0].GetCount() > 0, "playfield %s has no bounds zone", playfieldName);
+  const K2d::Rect bounds = m_pPlainZones[0].GetZone(0).rect;
+  Assert(bounds.x1 <= bounds.x2 && bounds.y1 <= bounds.y2, "playfield %s: bounds zone 0 is inverted", playfieldName);
+
+  // The level camera replaces the plain one when the world gives its own.
+  if (GetCamera() == nullptr) CreateCamera();
+  GetCamera()->SetBounds(bounds, 1);
+
+  m_mainSpawn.SetOwnerEnv(this);
+  m_platformSpawn.SetOwnerEnv(this);
+  m_mainSpawn.AddCameraZone(GetCamera(), Vec2Fx(96 * kFxOne, 96 * kFxOne));
+  m_platformSpawn.AddCameraZone(GetCamera(), Vec2Fx(192 * kFxOne, 192 * kFxOne));
+  m_mainSpawn.CreateGrid(256, bounds);
+  m_platformSpawn.CreateGrid(256, bounds);
+  m_nearCull.AddCameraZone(GetCamera(), Vec2Fx(160 * kFxOne, 160 * kFxOne));
+  m_farCull.AddCameraZone(GetCamera(), Vec2Fx(384 * kFxOne, 384 * kFxOne));
+
+  CreateSpawnPoints(roomIndex);
+
+  if (m_playerStart == Vec2Fx()) {
+    Assert(false, "Unable to find player start! (UseDoorStart: %s  Index: %u)", m_doorStartOn ? "true" : "false",
+           static_cast<unsigned>(m_doorIndex));
+  }
+
+  const std::uint32_t state = GetCurrentStateNumber();
+  if (m_doorStartOn && (state == kStateStreetsStart || state == kStateCastleStart) &&
+      m_pExtendedZones[0].GetCount() > 0) {
+    RetireExtendedZone(0);
+  }
+}
+
+void VeloraEnvMain::UpdateSpawning() {
+  m_mainSpawn.SpawnActive();
+  m_platformSpawn.SpawnActive();
+}
+
+void VeloraEnvMain::UpdateEntities() { m_freezeMask.UpdateLists(); }
+
+void VeloraEnvMain::UpdateSpawnZones() {
+  m_mainSpawn.UpdateZones();
+  m_platformSpawn.UpdateZones();
+}
+
+void VeloraEnvMain::UpdateCullZones() {
+  m_nearCull.UpdateZones();
+  m_farCull.UpdateZones();
+}
+
+void VeloraEnvMain::CullEntities() {
+  m_nearCull.CullEntities(m_projectileList);
+  m_nearCull.CullEntities(m_enemyList);
+  m_nearCull.CullEntities(m_objectList);
+  m_nearCull.CullEntities(m_solidList);
+}
+
+void VeloraEnvMain::DrawEntities() {
+  const K2d::Camera* pCamera = GetCamera();
+  if (pCamera == nullptr) return;
+  for (K2d::EntityList* pList :
+       {&m_characterList, &m_projectileList, &m_enemyList, &m_solidList, &m_platformList, &m_objectList}) {
+    K2d::DrawEntityList(*pList, *pCamera);
   }
 }

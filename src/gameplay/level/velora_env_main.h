@@ -4,12 +4,16 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/collision/collision_map.h"
 #include "engine/k2d/entity_list.h"
 #include "engine/k2d/env_main.h"
 #include "engine/k2d/rect.h"
+#include "engine/k2d/cull_controller.h"
 #include "engine/k2d/spawn_controller.h"
+#include "engine/k2d/zone_array.h"
+#include "gameplay/level/update_freeze_mask.h"
 #include "gameplay/effects/effect_list.h"
 #include "gameplay/effects/value_fader.h"
 #include "runtime/base/vec2fx.h"
@@ -21,6 +25,17 @@ class VeloraEnvMain : public Qex::EnvMain {
   // Solid kinds: pushes out on every side, or a one-way platform that only lands.
   static constexpr std::uint8_t kSolidAllSides = 1;
   static constexpr std::uint8_t kSolidOneWay = 2;
+
+  // Layer kinds by a scene entry's name.
+  static constexpr int kLayerPlayfield = 0;
+  static constexpr int kLayerBackground = 1;
+  static constexpr int kLayerFarBackground = 2;
+  static constexpr int kLayerNearBackground = 3;
+  static constexpr int kLayerForeground = 4;
+  static constexpr int kLayerEffect = 5;
+  static constexpr int kLayerTop = 6;
+  // Repeats the tile map of the background kinds.
+  static constexpr std::uint32_t kLayerFlagRepeat = 0x40;
 
   VeloraEnvMain();
   // The entities go before the map they probe and before the engine's parts.
@@ -37,6 +52,44 @@ class VeloraEnvMain : public Qex::EnvMain {
   void AddPlatform(VeloraEntity* pEntity, std::uint8_t solidKind);
   // Out of whichever list holds it; its solid kind is cleared.
   void RemoveSolid(VeloraEntity* pEntity);
+
+  // Kind 0 to 6 of a layer file name; a name of no kind is fatal.
+  static int GetLayerKind(const char* fileName);
+  // The name up to its first '.', then "_pal.scn", cut to fit out.
+  static void MakePaletteName(const char* name, char* out, std::size_t outSize);
+
+  // Reads "<sceneName>.scn" and appends its layers; a missing file, a layer of no kind
+  // or a scene without a playfield is fatal.
+  void AddScene(const char* sceneName);
+  // After AddScene: zones, camera bounds, spawning and culling, the scene's objects
+  // and the player start. roomIndex is 0 for a level's main scene.
+  void SetupLevel(std::uint8_t roomIndex);
+
+  std::uint8_t GetLayersAdded() const { return m_layersAdded; }
+  std::uint8_t GetPlayfieldCount() const { return m_playfieldCount; }
+  std::uint8_t GetBackgroundCount() const { return m_backgroundCount; }
+  std::uint8_t GetForegroundCount() const { return m_foregroundCount; }
+  std::uint8_t GetEffectLayerCount() const { return m_effectLayerCount; }
+  std::uint8_t GetTopLayerCount() const { return m_topLayerCount; }
+  std::uint8_t GetPlayfieldLayerIndex() const { return m_playfieldLayerIndex; }
+  // One per playfield, after SetupLevel; null before.
+  const ZoneArray* GetPlainZones(std::size_t playfield = 0) const;
+  const ZoneArray* GetExtendedZones(std::size_t playfield = 0) const;
+  // An extended zone collapsed for this visit (or triggered) never matches again,
+  // not even a character at (0, 0).
+  bool IsExtendedZoneLive(std::uint32_t index) const;
+  void RetireExtendedZone(std::uint32_t index);
+
+  UpdateFreezeMask& GetUpdateFreezeMask() { return m_freezeMask; }
+  Qex::CullController& GetNearCullController() { return m_nearCull; }
+  Qex::CullController& GetFarCullController() { return m_farCull; }
+
+  void UpdateSpawning() override;
+  void UpdateEntities() override;
+  void UpdateSpawnZones() override;
+  void UpdateCullZones() override;
+  void CullEntities() override;
+  void DrawEntities() override;
 
   // Spawn points of every object type but moving platforms, and of those.
   Qex::SpawnController& GetMainSpawnController() { return m_mainSpawn; }
@@ -88,6 +141,17 @@ class VeloraEnvMain : public Qex::EnvMain {
   // After the map: the effects stop (and the chips let go of its probe) before it goes.
   EffectList m_effects;
   ValueFader m_fader;
+  UpdateFreezeMask m_freezeMask{this};
+  std::uint8_t m_layersAdded = 0;
+  std::uint8_t m_playfieldCount = 0;
+  std::uint8_t m_backgroundCount = 0;
+  std::uint8_t m_foregroundCount = 0;
+  std::uint8_t m_effectLayerCount = 0;
+  std::uint8_t m_topLayerCount = 0;
+  std::uint8_t m_playfieldLayerIndex = 0;
+  std::unique_ptr<ZoneArray[]> m_pPlainZones;
+  std::unique_ptr<ZoneArray[]> m_pExtendedZones;
+  std::vector<std::uint8_t> m_retiredExtendedZones;
   K2d::Rect m_exitRect;
   Vec2Fx m_playerStart;
   std::uint8_t m_doorIndex = 0;
@@ -96,6 +160,8 @@ class VeloraEnvMain : public Qex::EnvMain {
   // Points outlive the entities: the lists are emptied in the destructor's body.
   Qex::SpawnController m_mainSpawn;
   Qex::SpawnController m_platformSpawn;
+  Qex::CullController m_nearCull;
+  Qex::CullController m_farCull;
 
  protected:
   std::uint8_t m_linkSequenceRunning = 0;

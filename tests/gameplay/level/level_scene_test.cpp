@@ -1,0 +1,216 @@
+// Scenes and level set-up over layer files written into a data folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/k2d/camera.h"
+#include "engine/k2d/layer_ge.h"
+#include "engine/sprite/tile_map_fixture.h"
+#include "gameplay/level/sample_scenes.h"
+#include "gameplay/level/velora_env_main.h"
+#include "tools/writers/file_output.h"
+#include "support/death.h"
+#include "tools/writers/scene_writer.h"
+#include "tools/writers/typeset_writer.h"
+
+namespace {
+
+using TestSupport::FlatTileset;
+using TestSupport::GridLayer;
+
+constexpr Fixed Px(int pixels) { return pixels * kFxOne; }
+
+struct KindCase {
+  const char* name;
+  const char* file;
+  int kind;
+};
+
+class LayerKind : public testing::TestWithParam<KindCase> {};
+
+TEST_P(LayerKind, ByTheFirstMatchingSubstring) {
+  EXPECT_EQ(VeloraEnvMain::GetLayerKind(GetParam().file), GetParam().kind);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LayerKind,
+    testing::Values(KindCase{"Playfield", "farm_pf.lyb", 0}, KindCase{"Background", "farm_bg.lyb", 1},
+                    KindCase{"FarBackgroundTwo", "farm_fbg2.lyb", 2}, KindCase{"FarBackground", "farm_fbg.lyb", 1},
+                    KindCase{"NearBackground", "farm_nbg.lyb", 3}, KindCase{"Foreground", "farm_fg.lyb", 4},
+                    KindCase{"EffectLayer", "farm_ef.lyb", 5}, KindCase{"TopLayer", "farm_fu.lyb", 6},
+                    KindCase{"PlayfieldWinsAnywhereInTheName", "a_fg_pf.lyb", 0}),
+    [](const testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
+
+TEST(LayerKindDeath, UnknownNameStopsLikeAFailedCheck) {
+  EXPECT_DEATH(VeloraEnvMain::GetLayerKind("farm.lyb"), TestSupport::Literal("Unknown layer type: \"farm.lyb\""));
+}
+
+TEST(PaletteName, UpToTheFirstDotAndBounded) {
+  char out[64];
+  VeloraEnvMain::MakePaletteName("tiles.v2.tsb", out, sizeof out);
+  EXPECT_STREQ(out, "tiles_pal.scn");
+  VeloraEnvMain::MakePaletteName("nodot", out, sizeof out);
+  EXPECT_STREQ(out, "nodot_pal.scn");
+  char small[8];
+  VeloraEnvMain::MakePaletteName("a_very_long_tileset_name.tsb", small, sizeof small);
+  EXPECT_STREQ(small, "a_very_");
+}
+
+struct LayerSpec {
+  std::string name;
+  int alignX = 0, alignY = 0;
+  std::int32_t parallaxX = 4096, parallaxY = 4096;
+};
+
+class LevelScene : public TestSupport::TileMapFixture {
+ protected:
+  void SetUp() override {
+    TileMapFixture::SetUp();
+    WriteTileset("tiles.tsb", FlatTileset(2));
+    const auto types = Tools::WriteTypeset(Tools::StandardTypes());
+    Write("types.tyb", std::string(types.begin(), types.end()));
+  }
+  // A 2 x 1 block layer; a playfield carries the typeset, bounds and the records.
+  // bounds: 0 none, 1 the level's, 2 inverted.
+  Tools::LayerSource Layer(const LayerSpec& spec, int bounds = 1) {
+    Tools::LayerSource layer = GridLayer(2, 1, "tiles.tsb", [](int, int) { return 1; });
+    layer.alignX = static_cast<std::uint16_t>(spec.alignX);
+    layer.alignY = static_cast<std::uint16_t>(spec.alignY);
+    if (spec.name.find("_pf") != std::string::npos) {
+      layer.typesetName = "types.tyb";
+      if (bounds == 1) layer.plainZones.push_back({0, 0, 255, 127});
+      if (bounds == 2) layer.plainZones.push_back({255, 127, 0, 0});
+      layer.objects = records;
+    }
+    return layer;
+  }
+  void WriteScene(const std::string& scene, const std::vector<LayerSpec>& layers, int bounds = 1) {
+    std::vector<Tools::SceneEntry> entries;
+    for (const LayerSpec& spec : layers) {
+      WriteLayer(spec.name, Layer(spec, bounds));
+      entries.push_back({spec.name, spec.parallaxX, spec.parallaxY});
+    }
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(Tools::WriteScene(entries, bytes));
+    Write(scene + ".scn", std::string(bytes.begin(), bytes.end()));
+  }
+  std::array<std::uint8_t, 18> Record(std::uint8_t type, int x, int y, std::uint8_t byte1 = 0) {
+    Tools::ObjectRecord o;
+    o.type = type;
+    o.x = static_cast<std::int16_t>(x);
+    o.y = static_cast<std::int16_t>(y);
+    o.byte1 = byte1;
+    return Tools::PackObjectRecord(o);
+  }
+  K2d::LayerGe& At(VeloraEnvMain& env, int i) { return *env.GetLayerList().GetAt(static_cast<std::uint8_t>(i)); }
+
+  std::vector<std::array<std::uint8_t, 18>> records;
+};
+
+TEST_F(LevelScene, BackgroundsAreNumberedInSceneOrderAcrossTheirKinds) {
+  WriteScene("farm", {{"farm_pf.lyb"}, {"farm_bg.lyb", 0, 0, 2048, 1024}, {"farm_nbg.lyb"}, {"farm_fbg.lyb"},
+                      {"farm_fbg2.lyb"}, {"farm_fg.lyb", 0, 0, 8192, 4096}, {"farm_ef.lyb", 0, 0, 0, 0}, {"farm_fu.lyb"}});
+  VeloraEnvMain env;
+  env.AddScene("farm");
+  ASSERT_EQ(env.GetLayersAdded(), 8);
+  const std::int32_t depths[] = {-192, -288, -256, -290, -291, -64, -86, -191};
+  const bool repeats[] = {false, true, true, true, false, false, false, false};
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_TRUE(At(env, i).IsDepthOverrideEnabled()) << i;
+    EXPECT_EQ(At(env, i).GetDepthOverrideValue(), depths[i] * kFxOne) << i;
+    EXPECT_EQ((At(env, i).GetFlags() & VeloraEnvMain::kLayerFlagRepeat) != 0, repeats[i]) << i;
+  }
+  EXPECT_EQ(At(env, 1).GetParallax(), Vec2Fx(2048, 1024));
+  EXPECT_EQ(At(env, 5).GetParallax(), Vec2Fx(8192, 4096));
+  EXPECT_EQ(At(env, 6).GetParallax(), Vec2Fx::kOne);  // effect layers ignore the scene's parallax
+  EXPECT_EQ(env.GetPlayfieldCount(), 1);
+  EXPECT_EQ(env.GetBackgroundCount(), 4);
+  EXPECT_EQ(env.GetForegroundCount(), 1);
+  EXPECT_EQ(env.GetEffectLayerCount(), 1);
+  EXPECT_EQ(env.GetTopLayerCount(), 1);
+  EXPECT_NE(env.GetCollisionMap(), nullptr);
+}
+
+TEST_F(LevelScene, LayersLineUpWithThePlayfieldOnlyWhenOffInBothAxes) {
+  WriteScene("align", {{"a_pf.lyb", 10, 20}, {"a_bg.lyb", 7, 25}, {"b_bg.lyb", 10, 5}, {"c_bg.lyb", 10, 20}});
+  VeloraEnvMain env;
+  env.AddScene("align");
+  EXPECT_EQ(At(env, 1).GetGeLayer().GetOrigin(), Vec2(3.0f, 5.0f));
+  EXPECT_EQ(At(env, 2).GetGeLayer().GetOrigin(), Vec2(0.0f, 0.0f));
+  EXPECT_EQ(At(env, 3).GetGeLayer().GetOrigin(), Vec2(0.0f, 0.0f));
+}
+
+TEST_F(LevelScene, BadScenesAreFatalNamingTheScene) {
+  WriteScene("nopf", {{"x_bg.lyb"}});
+  EXPECT_DEATH(VeloraEnvMain().AddScene("missing"), TestSupport::Literal("VeloraEnvMain::AddScene missing file missing.scn"));
+  EXPECT_DEATH(VeloraEnvMain().AddScene("nopf"), TestSupport::Literal("scene nopf.scn has no playfield layer"));
+  Write("short.scn", "tiny");
+  EXPECT_DEATH(VeloraEnvMain().AddScene("short"), TestSupport::Literal("SceneFile \"short.scn\": file of 4 bytes"));
+}
+
+TEST_F(LevelScene, SetupFindsBoundsStartAndSpawnPoints) {
+  records = {Record(60, 40, 100), Record(57, 60, 100), Record(43, 200, 100)};
+  WriteScene("good", {{"g_pf.lyb"}, {"g_bg.lyb"}});
+  VeloraEnvMain env;
+  env.AddScene("good");
+  env.SetupLevel(0);
+  EXPECT_EQ(env.GetPlayerStart(), Vec2Fx(Px(40), Px(100)));
+  EXPECT_TRUE(env.HasExitRect());
+  ASSERT_NE(env.GetPlainZones(), nullptr);
+  EXPECT_EQ(env.GetPlainZones()->GetCount(), 1u);
+  ASSERT_NE(env.GetCamera(), nullptr);
+}
+
+TEST_F(LevelScene, TheSampleLevelLoadsFromTheDataSet) {
+  std::vector<std::string> names;
+  for (const char* name : SampleScenes::DataFileNames()) names.emplace_back(name);
+  names.insert(names.end(), {"sample_tiles.tsb", "types.tyb"});
+  for (const std::string& name : names) {
+    const auto bytes = Tools::ReadWholeFile(std::filesystem::path(VELORA_TEST_DATA_DIR) / name);
+    ASSERT_TRUE(bytes.has_value()) << name;
+    Write(name, std::string(bytes->begin(), bytes->end()));
+  }
+  VeloraEnvMain env;
+  env.AddScene(SampleScenes::kSampleLevel);
+  env.SetupLevel(0);
+  EXPECT_EQ(env.GetLayersAdded(), 2);
+  EXPECT_EQ(At(env, 1).GetParallax(), Vec2Fx(2048, 2048));
+  EXPECT_EQ(env.GetPlayerStart(), Vec2Fx(Px(64), Px(224)));
+  EXPECT_EQ(env.GetExitRect(), K2d::Rect(Px(940), Px(4), Px(980), Px(244)));
+  EXPECT_EQ(env.GetPlainZones()->GetZone(0).rect, K2d::Rect(0, 0, Px(1024), Px(256)));
+  EXPECT_EQ(env.GetExtendedZones()->GetCount(), 1u);
+  EXPECT_TRUE(env.IsExtendedZoneLive(0));
+}
+
+struct SetupDeath {
+  const char* name;
+  int bounds;
+  bool start;
+  bool door;
+  const char* message;
+};
+
+class LevelSetupDeath : public LevelScene, public testing::WithParamInterface<SetupDeath> {};
+
+TEST_P(LevelSetupDeath, IsFatalWithItsText) {
+  const SetupDeath& c = GetParam();
+  if (c.start) records.push_back(Record(60, 40, 100));
+  records.push_back(Record(51, 40, 100, 2));
+  WriteScene("bad", {{"bad_pf.lyb"}}, c.bounds);
+  VeloraEnvMain env;
+  env.AddScene("bad");
+  env.SetDoorStart(3, c.door);
+  EXPECT_DEATH(env.SetupLevel(0), TestSupport::Literal(c.message));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LevelSetupDeath,
+    testing::Values(SetupDeath{"NoBoundsZone", 0, true, false, "playfield bad_pf.lyb has no bounds zone"},
+                    SetupDeath{"InvertedBoundsZone", 2, true, false, "playfield bad_pf.lyb: bounds zone 0 is inverted"},
+                    SetupDeath{"NoStart", 1, false, false, "Unable to find player start! (UseDoorStart: false  Index: 3)"},
+                    SetupDeath{"NoDoorOfTheRoom", 1, true, true, "Unable to find player start! (UseDoorStart: true  Index: 3)"}),
+    [](const testing::TestParamInfo<SetupDeath>& info) { return std::string(info.param.name); });
+
+}  // namespace
