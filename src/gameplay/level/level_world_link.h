@@ -1,16 +1,22 @@
 // What the level environment asks of the world that hosts it. The world installs
-// itself; without one there is no heart flag and no room has coin bases.
+// itself; without one there is no heart flag, no room and no coin manager.
 #pragma once
 
 #include <cstdint>
+
+class CoinManager;
 
 class LevelWorldLink {
  public:
   virtual ~LevelWorldLink() = default;
   // While set, heart records get no spawn point.
   virtual bool IsHeartFlagSet() const = 0;
-  // The numbers a room's first gold and silver coins take; false when the world has no such room.
-  virtual bool GetRoomCoinBases(std::uint8_t room, std::uint16_t& gold, std::uint16_t& silver) const = 0;
+  // The scene name of a room (unique per room), or null when the world has no such room.
+  virtual const char* GetRoomName(std::uint8_t room) const = 0;
+  // Adds the room's own coins to the two counts.
+  virtual void AddRoomCoinCount(std::uint8_t room, std::uint32_t& gold, std::uint32_t& silver) const = 0;
+  // The world's coin set with its room table, or null.
+  virtual CoinManager* GetCoinManager() const = 0;
 };
 
 void SetLevelWorldLink(LevelWorldLink* pLink);

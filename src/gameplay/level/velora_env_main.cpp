@@ -10,6 +10,9 @@
 #include "engine/k2d/draw_entity_list.h"
 #include "runtime/files/file_manager.h"
 #include "runtime/flow/game_flow.h"
+#include "runtime/base/lookup2.h"
+#include "gameplay/pickups/coin_manager.h"
+#include "runtime/gamesound/game_sound.h"
 #include "engine/k2d/layer_ge.h"
 #include "gameplay/entities/velora_entity.h"
 #include "gameplay/level/entity_factory_slot.h"
@@ -90,8 +93,14 @@ void VeloraEnvMain::CreateSpawnPointsFromRecords(const std::uint8_t* pRecords, s
   std::uint16_t gold = 0;
   std::uint16_t silver = 0;
   const LevelWorldLink* pWorld = GetLevelWorldLink();
-  if (roomIndex != 0 && pWorld != nullptr && !pWorld->GetRoomCoinBases(roomIndex, gold, silver)) {
-    gold = silver = 0;
+  if (roomIndex != 0 && pWorld != nullptr && pWorld->GetCoinManager() != nullptr) {
+    if (const char* room = pWorld->GetRoomName(roomIndex)) {
+      std::uint8_t firstGold = 0;
+      std::uint8_t firstSilver = 0;
+      pWorld->GetCoinManager()->GetRoomBases(RoomKey(room), firstGold, firstSilver);
+      gold = firstGold;
+      silver = firstSilver;
+    }
   }
   const EntityFactory factory = GetEntityFactory();
   for (std::size_t i = 0; i < count; ++i) {
@@ -355,4 +364,72 @@ void VeloraEnvMain::DrawEntities() {
        {&m_characterList, &m_projectileList, &m_enemyList, &m_solidList, &m_platformList, &m_objectList}) {
     K2d::DrawEntityList(*pList, *pCamera);
   }
+}
+
+void VeloraEnvMain::SetSoundEffectsPaused(bool paused) {
+  if ((m_soundEffectsPaused != 0) == paused) return;
+  m_soundEffectsPaused = paused ? 1 : 0;
+  if (paused) {
+    GameSound::PauseAllEffects();
+  } else {
+    GameSound::ResumeAllEffects();
+  }
+}
+
+K2d::LayerGe* VeloraEnvMain::GetBalloonLayer() const {
+  return const_cast<VeloraEnvMain*>(this)->GetLayerList().FindByFileName("balloon.lyb");
+}
+
+std::uint32_t VeloraEnvMain::RoomKey(const char* roomName) {
+  return lookup2(roomName, static_cast<std::uint32_t>(std::strlen(roomName)));
+}
+
+void VeloraEnvMain::CountCoinsInLayer(const std::uint8_t* pRecords, std::size_t count, std::uint32_t& gold,
+                                      std::uint32_t& silver) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint8_t type = pRecords[i * SceneObject::kSize + 12];
+    if (type == kTypeGoldCoin) ++gold;
+    if (type == kTypeSilverCoin) ++silver;
+  }
+}
+
+void VeloraEnvMain::SetupRooms() {
+  K2d::LayerGe* pFirst = GetLayerList().GetHead();
+  if (pFirst == nullptr) return;
+  FileRef file;
+  pFirst->GetLayerFileRef(file);
+  const LayerFile layer = LayerFile::FromRef(file);
+  SetupRoomsFromRecords(layer.GetObjectRecords(), layer.GetObjectCount());
+}
+
+void VeloraEnvMain::SetupRoomsFromRecords(const std::uint8_t* pRecords, std::size_t count) {
+  const LevelWorldLink* pWorld = GetLevelWorldLink();
+  CoinManager* pCoins = pWorld != nullptr ? pWorld->GetCoinManager() : nullptr;
+  if (pCoins != nullptr) pCoins->ClearRooms();
+  std::uint32_t gold = 0;
+  std::uint32_t silver = 0;
+  CountCoinsInLayer(pRecords, count, gold, silver);
+  for (std::size_t i = 0; i < count; ++i) {
+    SceneObject record;
+    for (std::size_t b = 0; b < SceneObject::kSize; ++b) record.bytes[b] = pRecords[i * SceneObject::kSize + b];
+    const int type = record.GetType();
+    if (type != kTypeCandelabraSwitch && type != kTypeDoorSwitch) continue;
+    const int room = record.GetData0();
+    if (room == 0) {
+      Debug::AssertFail("a.data0", __FILE__, __LINE__, "Invalid room from object id %d at coords (%d, %d).", type,
+                        record.GetX(), record.GetY());
+    }
+    const char* name = pWorld != nullptr ? pWorld->GetRoomName(static_cast<std::uint8_t>(room)) : nullptr;
+    if (name == nullptr) {
+      Debug::AssertFail("base_fn", __FILE__, __LINE__,
+                        "Room from object id %d at coords (%d, %d) links to non-existent room %d.", type,
+                        record.GetX(), record.GetY(), room);
+    }
+    const std::uint32_t key = RoomKey(name);
+    if (pCoins != nullptr && !pCoins->HasRoom(key)) {
+      pCoins->AddRoom(key, static_cast<std::uint8_t>(gold), static_cast<std::uint8_t>(silver));
+      pWorld->AddRoomCoinCount(static_cast<std::uint8_t>(room), gold, silver);
+    }
+  }
+  CoinManager::CheckCoinCounts(gold, silver);
 }

@@ -81,6 +81,18 @@ class VeloraEnvMain : public Qex::EnvMain {
   void RetireExtendedZone(std::uint32_t index);
 
   UpdateFreezeMask& GetUpdateFreezeMask() { return m_freezeMask; }
+
+  // Pauses or resumes every sound effect when the value changes.
+  void SetSoundEffectsPaused(bool paused);
+  bool AreSoundEffectsPaused() const { return m_soundEffectsPaused != 0; }
+  // Closing cut-scenes stop the level-exit test (and the game-over check).
+  void SetExitCheckDisabled(bool disabled) { m_exitCheckDisabled = disabled ? 1 : 0; }
+  bool IsExitCheckDisabled() const { return m_exitCheckDisabled != 0; }
+  // Training rooms: trigger zones wait while a marker exists.
+  void SetSceneZonesWaitForMarkers(bool wait) { m_waitForMarkers = wait ? 1 : 0; }
+  bool DoSceneZonesWaitForMarkers() const { return m_waitForMarkers != 0; }
+  // The extra layer named "balloon.lyb", or null.
+  K2d::LayerGe* GetBalloonLayer() const;
   Qex::CullController& GetNearCullController() { return m_nearCull; }
   Qex::CullController& GetFarCullController() { return m_farCull; }
 
@@ -115,6 +127,15 @@ class VeloraEnvMain : public Qex::EnvMain {
   void CreateSpawnPoints(std::uint8_t roomIndex);
   // The same over count 18-byte records.
   void CreateSpawnPointsFromRecords(const std::uint8_t* pRecords, std::size_t count, std::uint8_t roomIndex);
+
+  // The room table from the first layer's doors, numbered after the scene's own
+  // coins; a door without a room or with one the world does not know is fatal.
+  void SetupRooms();
+  void SetupRoomsFromRecords(const std::uint8_t* pRecords, std::size_t count);
+  // Rooms are keyed by the lookup2 hash of their scene name.
+  static std::uint32_t RoomKey(const char* roomName);
+  static void CountCoinsInLayer(const std::uint8_t* pRecords, std::size_t count, std::uint32_t& gold,
+                                std::uint32_t& silver);
 
   // Null until the level's playfield has been read.
   CollisionMap* GetCollisionMap() const { return m_pCollisionMap.get(); }
@@ -157,6 +178,9 @@ class VeloraEnvMain : public Qex::EnvMain {
   std::uint8_t m_doorIndex = 0;
   std::uint8_t m_doorStartOn = 0;
   std::uint8_t m_hasExitRect = 0;
+  std::uint8_t m_soundEffectsPaused = 0;
+  std::uint8_t m_exitCheckDisabled = 0;
+  std::uint8_t m_waitForMarkers = 0;
   // Points outlive the entities: the lists are emptied in the destructor's body.
   Qex::SpawnController m_mainSpawn;
   Qex::SpawnController m_platformSpawn;

@@ -6,6 +6,7 @@
 
 #include "engine/k2d/spawn_point_container.h"
 #include "gameplay/level/level_world_link.h"
+#include "gameplay/pickups/coin_manager.h"
 #include "gameplay/level/velora_env_main.h"
 #include "gameplay/level/velora_sp.h"
 #include "support/death.h"
@@ -122,16 +123,26 @@ TEST(CreateSpawnPoints, ABalloonRecordPrintsOneLine) {
   EXPECT_TRUE(level.Main().empty());
 }
 
+// Rooms 4 ("room04", one gold and two silver coins of its own) and 5 ("room05", three silver).
 class FakeWorld : public LevelWorldLink {
  public:
   bool IsHeartFlagSet() const override { return heart; }
-  bool GetRoomCoinBases(std::uint8_t room, std::uint16_t& gold, std::uint16_t& silver) const override {
-    if (room != 4) return false;
-    gold = 10;
-    silver = 20;
-    return true;
+  const char* GetRoomName(std::uint8_t room) const override {
+    return room == 4 ? "room04" : room == 5 ? "room05" : nullptr;
   }
+  void AddRoomCoinCount(std::uint8_t room, std::uint32_t& gold, std::uint32_t& silver) const override {
+    ++roomCounts;
+    if (room == 4) {
+      gold += 1;
+      silver += 2;
+    } else {
+      silver += 3;
+    }
+  }
+  CoinManager* GetCoinManager() const override { return &coins; }
   bool heart = false;
+  mutable int roomCounts = 0;
+  mutable CoinManager coins;
 };
 
 class WithWorld : public testing::Test {
@@ -141,18 +152,67 @@ class WithWorld : public testing::Test {
   FakeWorld world;
 };
 
-TEST_F(WithWorld, CoinsAreNumberedPerKindFromTheRoomsBases) {
-  const std::vector<Record> coins = {{57, 1, 1}, {58, 2, 2}, {57, 3, 3}, {57, 4, 4}, {58, 5, 5}};
-  Level main;
-  main.Read(coins, 0);
-  EXPECT_EQ(main.Main(), (Points{{57, 0}, {58, 0}, {57, 1}, {57, 2}, {58, 1}}));
-  Level room;
-  room.Read(coins, 4);
-  EXPECT_EQ(room.Main(), (Points{{57, 10}, {58, 20}, {57, 11}, {57, 12}, {58, 21}}));
-  Level unknownRoom;
-  unknownRoom.Read(coins, 9);
-  EXPECT_EQ(unknownRoom.Main(), main.Main());
+std::vector<std::uint8_t> Pack(const std::vector<Record>& records) {
+  std::vector<std::uint8_t> bytes;
+  for (const Record& r : records) {
+    Tools::ObjectRecord o;
+    o.type = r.type;
+    o.x = static_cast<std::int16_t>(r.x);
+    o.y = static_cast<std::int16_t>(r.y);
+    o.byte1 = r.byte1;
+    const auto packed = Tools::PackObjectRecord(o);
+    bytes.insert(bytes.end(), packed.begin(), packed.end());
+  }
+  return bytes;
 }
+
+TEST_F(WithWorld, RoomsAreNumberedAfterTheScenesCoinsAndCountedOnce) {
+  // Two gold and one silver coin of the scene, then two doors of room 4 and one of room 5.
+  const auto main = Pack({{57, 1, 1}, {51, 9, 9, 4}, {57, 2, 2}, {58, 3, 3}, {50, 8, 8, 4}, {51, 7, 7, 5}});
+  VeloraEnvMain env;
+  env.SetupRoomsFromRecords(main.data(), 6);
+  EXPECT_EQ(world.roomCounts, 2);
+  std::uint8_t gold = 99, silver = 99;
+  world.coins.GetRoomBases(VeloraEnvMain::RoomKey("room04"), gold, silver);
+  EXPECT_EQ(gold, 2);
+  EXPECT_EQ(silver, 1);
+  world.coins.GetRoomBases(VeloraEnvMain::RoomKey("room05"), gold, silver);
+  EXPECT_EQ(gold, 3);
+  EXPECT_EQ(silver, 3);
+
+  // A room's own coins continue from its bases.
+  const std::vector<Record> coins = {{57, 1, 1}, {58, 2, 2}, {57, 3, 3}, {58, 5, 5}};
+  Level room;
+  room.Read(coins, 5);
+  EXPECT_EQ(room.Main(), (Points{{57, 3}, {58, 3}, {57, 4}, {58, 4}}));
+  Level mainScene;
+  mainScene.Read(coins, 0);
+  EXPECT_EQ(mainScene.Main(), (Points{{57, 0}, {58, 0}, {57, 1}, {58, 1}}));
+}
+
+struct RoomDeath {
+  const char* name;
+  std::vector<Record> records;
+  const char* message;
+};
+
+class RoomSetupDeath : public WithWorld, public testing::WithParamInterface<RoomDeath> {};
+
+TEST_P(RoomSetupDeath, IsFatalWithItsText) {
+  const auto bytes = Pack(GetParam().records);
+  VeloraEnvMain env;
+  EXPECT_DEATH(env.SetupRoomsFromRecords(bytes.data(), GetParam().records.size()),
+               TestSupport::Literal(GetParam().message));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RoomSetupDeath,
+    testing::Values(RoomDeath{"DoorWithoutRoom", {{51, 10, 20, 0}}, "Invalid room from object id 51 at coords (10, 20)."},
+                    RoomDeath{"UnknownRoom", {{50, 10, 20, 7}},
+                              "Room from object id 50 at coords (10, 20) links to non-existent room 7."},
+                    RoomDeath{"TooManyGold", std::vector<Record>(11, Record{57, 1, 1}),
+                              "Invalid number of coins, Found: Gold 11 of 10, Silver 0 of 50."}),
+    [](const testing::TestParamInfo<RoomDeath>& info) { return std::string(info.param.name); });
 
 TEST_F(WithWorld, HeartsGetNoPointWhileTheHeartFlagIsSet) {
   Level level;

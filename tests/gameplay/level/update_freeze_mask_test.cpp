@@ -6,6 +6,7 @@
 
 #include "gameplay/entities/velora_entity.h"
 #include "gameplay/level/velora_env_main.h"
+#include "runtime/gamesound/game_sound.h"
 
 namespace {
 
@@ -58,6 +59,22 @@ TEST(UpdateFreezeMask, ExemptBossesMovesEveryBossAndBack) {
   EXPECT_EQ(guard->ticks, 0);
   env.GetUpdateFreezeMask().ExemptBosses(false);
   for (Counter* boss : bosses) EXPECT_EQ(boss->GetEntityList(), &env.GetEnemyList()) << boss->GetId();
+}
+
+TEST(VeloraEnvMainFlags, SoundEffectsPauseOnlyOnAChange) {
+  VeloraEnvMain env;
+  GameSound::ResumeAllEffects();
+  env.SetSoundEffectsPaused(false);  // no change: the game's own pause stays as it is
+  GameSound::PauseAllEffects();
+  env.SetSoundEffectsPaused(false);
+  EXPECT_TRUE(GameSound::AreEffectsPaused());
+  GameSound::ResumeAllEffects();
+  env.SetSoundEffectsPaused(true);
+  EXPECT_TRUE(GameSound::AreEffectsPaused());
+  EXPECT_TRUE(env.AreSoundEffectsPaused());
+  env.SetSoundEffectsPaused(false);
+  EXPECT_FALSE(GameSound::AreEffectsPaused());
+  EXPECT_EQ(env.GetBalloonLayer(), nullptr);
 }
 
 }  // namespace
