@@ -1,0 +1,31 @@
+// A level source from arbitrary text: whatever the parser accepts makes a scene the
+// reader takes, and joins into layers without reading past them.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/formats/scene_file.h"
+#include "tools/databuild/level_source.h"
+#include "tools/writers/scene_writer.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Tools::DataBuild::LevelSource level;
+  std::vector<std::string> errors;
+  if (!Tools::DataBuild::ParseLevelSource(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.level",
+                                          level, errors)) {
+    if (errors.empty()) std::abort();
+    return 0;
+  }
+  std::vector<Tools::SceneEntry> entries;
+  for (const auto& layer : level.layers) entries.push_back(layer.entry);
+  std::vector<std::uint8_t> scene;
+  if (!Tools::WriteScene(entries, scene)) std::abort();
+  char problem[128];
+  if (SceneFile::FindProblem(scene.data(), scene.size(), problem, sizeof problem)) std::abort();
+  std::vector<Tools::LayerSource> layers(level.layers.size());
+  Tools::DataBuild::JoinLevel(level, layers);
+  return 0;
+}
