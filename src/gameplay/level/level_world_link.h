@@ -17,6 +17,12 @@ class LevelWorldLink {
   virtual void AddRoomCoinCount(std::uint8_t room, std::uint32_t& gold, std::uint32_t& silver) const = 0;
   // The world's coin set with its room table, or null.
   virtual CoinManager* GetCoinManager() const = 0;
+  // While the world shows a room scene.
+  virtual bool IsInRoom() const { return false; }
+  // The girl reached the level's exit; may be called every frame.
+  virtual void LevelComplete() {}
+  // Leaves the current scene through an exit.
+  virtual void EndLevel(std::uint8_t exitIndex) { (void)exitIndex; }
 };
 
 void SetLevelWorldLink(LevelWorldLink* pLink);

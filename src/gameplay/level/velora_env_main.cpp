@@ -14,6 +14,7 @@
 #include "gameplay/pickups/coin_manager.h"
 #include "runtime/gamesound/game_sound.h"
 #include "engine/k2d/layer_ge.h"
+#include "gameplay/entities/player_team_link.h"
 #include "gameplay/entities/velora_entity.h"
 #include "gameplay/level/entity_factory_slot.h"
 #include "gameplay/level/level_world_link.h"
@@ -432,4 +433,66 @@ void VeloraEnvMain::SetupRoomsFromRecords(const std::uint8_t* pRecords, std::siz
     }
   }
   CoinManager::CheckCoinCounts(gold, silver);
+}
+
+namespace {
+
+constexpr std::uint8_t kGirlStateGameOver = 15;
+constexpr std::uint32_t kStateGameOverScreen = 3;
+constexpr int kFlowChangeReplace = 1;
+constexpr std::uint32_t kTypeMarker = 47;
+
+}  // namespace
+
+void VeloraEnvMain::Tick() {
+  GameSound::UpdateEffects();
+  Qex::EnvMain::Tick();
+  PlayerTeamLink* pTeam = GetPlayerTeamLink();
+  const VeloraEntity* pGirl = pTeam != nullptr ? pTeam->GetCurrentGirl() : nullptr;
+  if (!m_exitCheckDisabled) CheckExit(pGirl);
+  TestTriggerZones(pGirl);
+  const LevelWorldLink* pWorld = GetLevelWorldLink();
+  if (pWorld != nullptr && pWorld->IsInRoom()) TestRoomExit(pGirl);
+  // The link sequence's step needs the level camera; until then it only holds the count.
+  if (IsLinkSequenceIdle()) ++m_levelFrames;
+}
+
+void VeloraEnvMain::CheckExit(const VeloraEntity* pGirl) {
+  if (pGirl == nullptr) return;
+  // No exit record means no exit, not one at (0, 0).
+  if (m_hasExitRect && m_exitRect.ContainsPoint(pGirl->GetPosition())) {
+    if (LevelWorldLink* pWorld = GetLevelWorldLink()) pWorld->LevelComplete();
+    if (GetCamera() != nullptr && GetPlainZones() != nullptr && GetPlainZones()->GetCount() > 0) {
+      GetCamera()->SetBounds(GetPlainZones()->GetZone(0).rect, 0);
+    }
+  } else if (pGirl->GetState() == kGirlStateGameOver) {
+    RequestFlowChange(kFlowChangeReplace, true, kStateGameOverScreen);
+  }
+}
+
+void VeloraEnvMain::TestTriggerZones(const VeloraEntity* pGirl) {
+  const ZoneArray* pZones = GetExtendedZones();
+  if (pGirl == nullptr || pZones == nullptr) return;
+  if (m_waitForMarkers) {
+    K2d::EntityList::Walker walker(m_objectList);
+    while (K2d::Entity* pEntity = walker.Next()) {
+      if (pEntity->GetId() == kTypeMarker) return;
+    }
+  }
+  for (std::uint32_t i = 0; i < pZones->GetCount(); ++i) {
+    const ZoneRecord& zone = pZones->GetZone(i);
+    if (!IsExtendedZoneLive(i) || zone.p1 == 0 || !zone.rect.ContainsPoint(pGirl->GetPosition())) continue;
+    // Retired before the start, so a scene that ticks the level cannot trigger it twice.
+    RetireExtendedZone(i);
+    StartCutScene(static_cast<std::uint8_t>(zone.p1 & 0xFF));
+  }
+}
+
+void VeloraEnvMain::TestRoomExit(const VeloraEntity* pGirl) {
+  const ZoneArray* pZones = GetExtendedZones();
+  if (pGirl == nullptr || pZones == nullptr || pZones->GetCount() == 0 || !IsExtendedZoneLive(0)) return;
+  const ZoneRecord& zone = pZones->GetZone(0);
+  if (zone.rect.ContainsPoint(pGirl->GetPosition())) {
+    if (LevelWorldLink* pWorld = GetLevelWorldLink()) pWorld->EndLevel(static_cast<std::uint8_t>(zone.p0 & 0xFF));
+  }
 }

@@ -96,6 +96,14 @@ class VeloraEnvMain : public Qex::EnvMain {
   Qex::CullController& GetNearCullController() { return m_nearCull; }
   Qex::CullController& GetFarCullController() { return m_farCull; }
 
+  // One frame: sounds, the engine's tick, the exit check, trigger zones, the room exit
+  // and the level's frame counter.
+  void Tick() override;
+  // Ticks outside link sequences; moving platforms derive their place from it.
+  std::uint32_t GetLevelFrameCounter() const { return m_levelFrames; }
+  // A trigger zone's cut-scene; the cut-scene manager takes it over when it lands.
+  virtual void StartCutScene(std::uint8_t index) { (void)index; }
+
   void UpdateSpawning() override;
   void UpdateEntities() override;
   void UpdateSpawnZones() override;
@@ -173,6 +181,9 @@ class VeloraEnvMain : public Qex::EnvMain {
   std::unique_ptr<ZoneArray[]> m_pPlainZones;
   std::unique_ptr<ZoneArray[]> m_pExtendedZones;
   std::vector<std::uint8_t> m_retiredExtendedZones;
+  void CheckExit(const VeloraEntity* pGirl);
+  void TestTriggerZones(const VeloraEntity* pGirl);
+  void TestRoomExit(const VeloraEntity* pGirl);
   K2d::Rect m_exitRect;
   Vec2Fx m_playerStart;
   std::uint8_t m_doorIndex = 0;
@@ -181,6 +192,7 @@ class VeloraEnvMain : public Qex::EnvMain {
   std::uint8_t m_soundEffectsPaused = 0;
   std::uint8_t m_exitCheckDisabled = 0;
   std::uint8_t m_waitForMarkers = 0;
+  std::uint32_t m_levelFrames = 0;
   // Points outlive the entities: the lists are emptied in the destructor's body.
   Qex::SpawnController m_mainSpawn;
   Qex::SpawnController m_platformSpawn;

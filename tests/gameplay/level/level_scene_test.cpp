@@ -8,6 +8,9 @@
 #include "engine/k2d/camera.h"
 #include "engine/k2d/layer_ge.h"
 #include "engine/sprite/tile_map_fixture.h"
+#include "gameplay/entities/player_team_link.h"
+#include "gameplay/entities/velora_entity.h"
+#include "gameplay/level/level_world_link.h"
 #include "gameplay/level/sample_scenes.h"
 #include "gameplay/level/velora_env_main.h"
 #include "tools/writers/file_output.h"
@@ -83,6 +86,7 @@ class LevelScene : public TestSupport::TileMapFixture {
       if (bounds == 1) layer.plainZones.push_back({0, 0, 255, 127});
       if (bounds == 2) layer.plainZones.push_back({255, 127, 0, 0});
       layer.objects = records;
+      layer.extendedZones = extended;
     }
     return layer;
   }
@@ -107,6 +111,7 @@ class LevelScene : public TestSupport::TileMapFixture {
   K2d::LayerGe& At(VeloraEnvMain& env, int i) { return *env.GetLayerList().GetAt(static_cast<std::uint8_t>(i)); }
 
   std::vector<std::array<std::uint8_t, 18>> records;
+  std::vector<std::array<std::uint16_t, 8>> extended;
 };
 
 TEST_F(LevelScene, BackgroundsAreNumberedInSceneOrderAcrossTheirKinds) {
@@ -182,6 +187,144 @@ TEST_F(LevelScene, TheSampleLevelLoadsFromTheDataSet) {
   EXPECT_EQ(env.GetPlainZones()->GetZone(0).rect, K2d::Rect(0, 0, Px(1024), Px(256)));
   EXPECT_EQ(env.GetExtendedZones()->GetCount(), 1u);
   EXPECT_TRUE(env.IsExtendedZoneLive(0));
+}
+
+// One girl, a world that records what the level asks of it, a level that records its
+// cut-scenes.
+class Girl : public VeloraEntity {
+ public:
+  explicit Girl(VeloraEnvMain& env) : VeloraEntity(&env, nullptr) { env.GetCharacterList().Add(this); }
+  void Tick() override {}
+};
+
+class Team : public PlayerTeamLink {
+ public:
+  VeloraEntity* GetCurrentGirl() override { return pGirl; }
+  VeloraEntity* GetOutCat() override { return nullptr; }
+  bool IsCombatEnabled(const VeloraEntity&) override { return true; }
+  void TakeDamage(VeloraEntity&, Fixed, std::uint32_t) override {}
+  void AddBraveryPoints(Fixed) override {}
+  void ShowBraveryPoints(VeloraEnvMain&, const Vec2Fx&, std::uint8_t) override {}
+  VeloraEntity* pGirl = nullptr;
+};
+
+class World : public LevelWorldLink {
+ public:
+  bool IsHeartFlagSet() const override { return false; }
+  const char* GetRoomName(std::uint8_t) const override { return nullptr; }
+  void AddRoomCoinCount(std::uint8_t, std::uint32_t&, std::uint32_t&) const override {}
+  CoinManager* GetCoinManager() const override { return nullptr; }
+  bool IsInRoom() const override { return inRoom; }
+  void LevelComplete() override { ++completed; }
+  void EndLevel(std::uint8_t exitIndex) override { exits.push_back(exitIndex); }
+  bool inRoom = false;
+  int completed = 0;
+  std::vector<int> exits;
+};
+
+class RecordingLevel : public VeloraEnvMain {
+ public:
+  void StartCutScene(std::uint8_t index) override { scenes.push_back(index); }
+  void SetLinkSequenceRunning(bool on) { m_linkSequenceRunning = on ? 1 : 0; }
+  std::vector<int> scenes;
+};
+
+class LevelTick : public LevelScene {
+ protected:
+  void SetUp() override {
+    LevelScene::SetUp();
+    SetPlayerTeamLink(&team);
+    SetLevelWorldLink(&world);
+  }
+  void TearDown() override {
+    SetPlayerTeamLink(nullptr);
+    SetLevelWorldLink(nullptr);
+    LevelScene::TearDown();
+  }
+  // A loaded level with its girl at (x, y) world pixels.
+  void Load(RecordingLevel& env, int x, int y) {
+    WriteScene("tick", {{"tick_pf.lyb"}});
+    env.AddScene("tick");
+    env.SetupLevel(0);
+    girl = new Girl(env);
+    girl->SetPosition(Vec2Fx(Px(x), Px(y)));
+    team.pGirl = girl;
+  }
+  Team team;
+  World world;
+  Girl* girl = nullptr;
+};
+
+TEST_F(LevelTick, TheExitCompletesTheLevelEveryFrameItHolds) {
+  records = {Record(60, 10, 10), Record(43, 200, 100)};
+  RecordingLevel env;
+  Load(env, 200, 100);
+  env.Tick();
+  env.Tick();
+  EXPECT_EQ(world.completed, 2);
+  env.SetExitCheckDisabled(true);
+  env.Tick();
+  EXPECT_EQ(world.completed, 2);
+}
+
+TEST_F(LevelTick, NoExitRecordIsNoExitAtTheOrigin) {
+  records = {Record(60, 10, 10)};
+  RecordingLevel env;
+  Load(env, 0, 0);
+  env.Tick();
+  EXPECT_EQ(world.completed, 0);
+}
+
+TEST_F(LevelTick, ZonesTriggerTogetherOnceAndWaitForMarkers) {
+  records = {Record(60, 10, 10)};
+  extended = {{0, 0, 100, 100, 0, 5, 0, 0}, {50, 50, 60, 60, 0, 0x107, 0, 0}, {0, 0, 100, 100, 0, 0, 0, 0},
+              {0, 0, 20, 20, 0, 9, 0, 0}};
+  RecordingLevel env;
+  Load(env, 55, 55);
+  auto* marker = new Girl(env);
+  marker->SetId(47);
+  env.GetCharacterList().Remove(marker);
+  env.GetObjectList().Add(marker);
+  env.SetSceneZonesWaitForMarkers(true);
+  env.Tick();
+  EXPECT_TRUE(env.scenes.empty());
+  env.SetSceneZonesWaitForMarkers(false);
+  env.Tick();
+  EXPECT_EQ(env.scenes, (std::vector<int>{5, 7}));
+  env.Tick();
+  EXPECT_EQ(env.scenes.size(), 2u);
+  EXPECT_FALSE(env.IsExtendedZoneLive(0));
+  // A retired zone never matches, not even a girl at the origin.
+  girl->SetPosition(Vec2Fx());
+  env.Tick();
+  EXPECT_EQ(env.scenes, (std::vector<int>{5, 7, 9}));
+}
+
+TEST_F(LevelTick, TheRoomExitLeavesThroughZoneZero) {
+  records = {Record(60, 10, 10)};
+  extended = {{0, 0, 100, 100, 0x203, 0, 0, 0}};
+  RecordingLevel env;
+  Load(env, 50, 50);
+  env.Tick();
+  EXPECT_TRUE(world.exits.empty());  // only while the world shows a room
+  world.inRoom = true;
+  env.Tick();
+  EXPECT_EQ(world.exits, (std::vector<int>{3}));
+  env.RetireExtendedZone(0);
+  env.Tick();
+  EXPECT_EQ(world.exits.size(), 1u);
+}
+
+TEST_F(LevelTick, TheFrameCounterStandsStillDuringALinkSequence) {
+  records = {Record(60, 10, 10)};
+  RecordingLevel env;
+  Load(env, 50, 50);
+  env.Tick();
+  env.Tick();
+  EXPECT_EQ(env.GetLevelFrameCounter(), 2u);
+  env.SetLinkSequenceRunning(true);
+  env.Tick();
+  EXPECT_EQ(env.GetLevelFrameCounter(), 2u);
 }
 
 struct SetupDeath {
