@@ -5,8 +5,21 @@
 #include "engine/k2d/entity.h"
 #include "gameplay/level/velora_env_main.h"
 #include "gameplay/level/velora_sp.h"
+#include "gameplay/pickups/coin.h"
+#include "gameplay/pickups/heart_pickup.h"
+#include "gameplay/pickups/marker_pickup.h"
 
 namespace {
+
+template <typename T>
+K2d::Entity* Make(VeloraSP& point, VeloraEnvMain& env) {
+  return new T(&env, &point);
+}
+
+template <std::uint32_t kKind>
+K2d::Entity* MakeCoin(VeloraSP& point, VeloraEnvMain& env) {
+  return new Coin(kKind, &env, &point);
+}
 
 // One line per object type; a class's maker replaces its null when the class lands.
 constexpr std::array<EntityMaker, kHighestFactoryType + 1> kMakers = {
@@ -57,7 +70,7 @@ constexpr std::array<EntityMaker, kHighestFactoryType + 1> kMakers = {
     nullptr,  // 44 ActorTobrin
     nullptr,  // 45 none (ActorEdrik's type id)
     nullptr,  // 46 ActorSolenne, from its spawn point
-    nullptr,  // 47 MarkerPickup
+    &Make<MarkerPickup>,  // 47 MarkerPickup
     nullptr,  // 48 SwitchShootable, or KnightSwitch in game state 36
     nullptr,  // 49 MovingPlatform
     nullptr,  // 50 SwitchCandelabra
@@ -67,9 +80,9 @@ constexpr std::array<EntityMaker, kHighestFactoryType + 1> kMakers = {
     nullptr,  // 54 SwitchCandelabraDoor
     nullptr,  // 55 SwitchWindow
     nullptr,  // 56 EnemyDravien (boss)
-    nullptr,  // 57 Coin, gold
-    nullptr,  // 58 Coin, silver
-    nullptr,  // 59 HeartPickup
+    &MakeCoin<0>,  // 57 Coin, gold
+    &MakeCoin<1>,  // 58 Coin, silver
+    &Make<HeartPickup>,  // 59 HeartPickup
     nullptr,  // 60 none (the player start, read by the environment)
     nullptr,  // 61 EnemyRat
     nullptr,  // 62 Peg

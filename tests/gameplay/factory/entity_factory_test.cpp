@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "gameplay/entities/velora_entity.h"
@@ -45,6 +46,15 @@ TEST(EntityFactory, TypesWithoutClassMakeNothingAndThePointStaysActive) {
     EXPECT_TRUE(point.IsEnabled()) << type;
   }
   EXPECT_TRUE(env.GetObjectList().IsEmpty());
+}
+
+TEST(EntityFactory, ExactlyTheTypesWhoseClassExistsHaveAMaker) {
+  // Grows as the classes land; the pickups' own tests build them over their banks.
+  const std::set<int> made = {47, 57, 58, 59};
+  for (int type = 0; type < 256; ++type) {
+    EXPECT_EQ(GetEntityMaker(static_cast<std::uint8_t>(type)) != nullptr, made.count(type) == 1) << type;
+  }
+  EXPECT_NE(GetEntityMaker(57), GetEntityMaker(58));  // gold and silver coins differ in kind
 }
 
 TEST(EntityFactory, TheTableEndsAtTheHighestType) {
