@@ -232,7 +232,7 @@ void VeloraEnvMain::AddScene(const char* sceneName) {
         if (m_playfieldCount == 0) {
           auto pMap = std::make_unique<CollisionMap>();
           pMap->Build(layerRef);
-          m_pCollisionMap = std::move(pMap);
+          SetCollisionMap(std::move(pMap));
           reference = Vec2(layerFile.GetAlignX(), layerFile.GetAlignY());
         }
         m_playfieldLayerIndex = m_layersAdded;
@@ -339,7 +339,10 @@ void VeloraEnvMain::UpdateSpawning() {
   m_platformSpawn.SpawnActive();
 }
 
-void VeloraEnvMain::UpdateEntities() { m_freezeMask.UpdateLists(); }
+void VeloraEnvMain::UpdateEntities() {
+  m_freezeMask.UpdateLists();
+  UpdateEffects();
+}
 
 void VeloraEnvMain::UpdateSpawnZones() {
   m_mainSpawn.UpdateZones();
@@ -359,12 +362,13 @@ void VeloraEnvMain::CullEntities() {
 }
 
 void VeloraEnvMain::DrawEntities() {
-  const K2d::Camera* pCamera = GetCamera();
-  if (pCamera == nullptr) return;
-  for (K2d::EntityList* pList :
-       {&m_characterList, &m_projectileList, &m_enemyList, &m_solidList, &m_platformList, &m_objectList}) {
-    K2d::DrawEntityList(*pList, *pCamera);
+  if (const K2d::Camera* pCamera = GetCamera()) {
+    for (K2d::EntityList* pList :
+         {&m_characterList, &m_projectileList, &m_enemyList, &m_solidList, &m_platformList, &m_objectList}) {
+      K2d::DrawEntityList(*pList, *pCamera);
+    }
   }
+  DrawEffects();
 }
 
 void VeloraEnvMain::SetSoundEffectsPaused(bool paused) {
