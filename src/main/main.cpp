@@ -14,6 +14,7 @@
 #include <thread>
 
 #include <pthread.h>
+#include <unistd.h>
 
 #include "game/game_wiring.h"
 #include "platform/audio/audio_device.h"
@@ -77,19 +78,23 @@ bool WriteScreenshot(const std::uint32_t* pixels, int width, int height) {
 
 void OnScreenshotSignal(int) { Game::RequestScreenshot(); }
 
-// VELORA_SCREENSHOT_FRAME=<n>: the n-th frame presented (from 1) is also written.
-std::uint32_t ScreenshotFrameFromEnvironment() {
-  const char* text = std::getenv("VELORA_SCREENSHOT_FRAME");
+// A frame number from the environment (1 or more; 0 when unset or not a number).
+std::uint32_t FrameFromEnvironment(const char* name) {
+  const char* text = std::getenv(name);
   if (text == nullptr || *text == '\0') return 0;
   char* end = nullptr;
   errno = 0;
   const unsigned long frame = std::strtoul(text, &end, 10);
   if (errno != 0 || *end != '\0' || text[0] == '-' || frame == 0 || frame > UINT32_MAX) {
-    std::fprintf(stderr, "Velora9: VELORA_SCREENSHOT_FRAME=%s is no frame number (1 or more); ignored\n", text);
+    std::fprintf(stderr, "Velora9: %s=%s is no frame number (1 or more); ignored\n", name, text);
     return 0;
   }
   return static_cast<std::uint32_t>(frame);
 }
+
+// The same signal an outside stop sends, so the run ends by the path a user's does.
+void StopWithSigterm() { kill(getpid(), SIGTERM); }
+
 void OnFrameCountSignal(int) { Game::RequestFrameCountReport(); }
 
 // Every file the game reads lives below data/resources/ next to the program.
@@ -187,9 +192,12 @@ int main() {
     s_screenshotPath = path;
     platform.writeScreenshot = &WriteScreenshot;
     std::signal(SIGUSR1, &OnScreenshotSignal);
-    platform.screenshotFrame = ScreenshotFrameFromEnvironment();
+    platform.screenshotFrame = FrameFromEnvironment("VELORA_SCREENSHOT_FRAME");
   }
   std::signal(SIGUSR2, &OnFrameCountSignal);
+  // VELORA_STOP_FRAME=<n>: the program stops itself with SIGTERM once frame n is presented.
+  platform.stopFrame = FrameFromEnvironment("VELORA_STOP_FRAME");
+  if (platform.stopFrame != 0) platform.stopAtFrame = &StopWithSigterm;
 
   std::thread game(GameThreadProc);
   Platform::ShowMainWindow();

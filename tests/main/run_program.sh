@@ -1,8 +1,11 @@
 #!/bin/sh
 # Runs the game under a throw-away X server and checks how it ends. HOME and the
 # XDG folders point into a temporary folder, so the real ones are never touched.
-#   run_program.sh <Velora9> sigterm <runs>   runs 1 s each, must end with 0 on SIGTERM
-#   run_program.sh <Velora9> modeswitch       full screen and window switched and resized meanwhile
+# Every run stops at a frame the program counts (VELORA_STOP_FRAME: it sends itself the
+# SIGTERM a user's stop would), and waits are for lines the program prints, never for
+# a time; ctest's timeout is the only guard against a hang.
+#   run_program.sh <Velora9> sigterm <runs>   60 frames each, must end with 0 on SIGTERM
+#   run_program.sh <Velora9> modeswitch       180 frames, full screen and window switched and resized meanwhile
 #   run_program.sh <Velora9> opengles2        asked for opengles2: one line refusing it, then runs as usual
 #   run_program.sh <Velora9> nodevice         no drawing device: must end by itself with 173
 #   run_program.sh <Velora9> debugscreen 1 <screenshot_check> <golden.png>
@@ -40,21 +43,24 @@ mkdir -p "$root/home" "$root/config" "$root/data" "$root/etc"
 export HOME="$root/home" XDG_CONFIG_HOME="$root/config" XDG_DATA_HOME="$root/data" XDG_CONFIG_DIRS="$root/etc"
 # A failed check must not wait for a click on its message box.
 export VELORA_NO_DIALOGS=1
-xvfb-run -a -s "-screen 0 1366x768x24" sh -c '
+xvfb-run -a -s "-screen 0 1366x768x24" bash -c '
 program=$1; mode=$2; runs=$3; checker=$4; golden=$5; root=$6
 log=$root/log
-# Ends the program (SIGKILL if it hangs) and answers its exit code.
+# Ends the program as a user would and answers its exit code.
 stop() {
   kill -TERM "$1" 2>/dev/null
-  n=0
-  while kill -0 "$1" 2>/dev/null; do
-    n=$((n + 1))
-    if [ $n -gt 50 ]; then
-      echo "hung after SIGTERM"; kill -KILL "$1"; wait "$1"; return 99
-    fi
-    sleep 0.1
-  done
   wait "$1"
+}
+# Waits until FILE holds a line with TEXT, written by process PID; fails when PID
+# ends first. Reads as the lines come, so it waits for the line, not for a time.
+wait_line_of() {
+  grep -q -m 1 -F -- "$3" < <(tail -n +1 -f --pid="$2" "$1")
+}
+wait_line() { wait_line_of "$log" "$pid" "$1"; }
+# Fails unless the program presented at least this many frames before it ended.
+ran_frames() {
+  frames=$(sed -n "s/^Main loop: \([0-9]*\) frames$/\1/p" "$log")
+  [ "${frames:-0}" -ge "$1" ] || { echo "ended after ${frames:-0} frames, before frame $1"; cat "$log"; return 1; }
 }
 # Fails unless the log holds these lines in this order.
 in_order() {
@@ -68,17 +74,13 @@ in_order() {
 }
 case $mode in
   sigterm|modeswitch)
-    [ "$mode" = modeswitch ] && export VELORA_SELFTEST=modeswitch && hold=3 || hold=1
+    [ "$mode" = modeswitch ] && export VELORA_SELFTEST=modeswitch && frames=180 || frames=60
     i=0
     while [ $i -lt "$runs" ]; do
       i=$((i + 1))
-      "$program" 2>"$log" & pid=$!
-      sleep $hold
-      if ! kill -0 $pid 2>/dev/null; then
-        wait $pid; echo "run $i: ended early with $?"; cat "$log"; exit 1
-      fi
-      stop $pid; rc=$?
+      VELORA_STOP_FRAME=$frames "$program" 2>"$log"; rc=$?
       if [ $rc -ne 0 ]; then cat "$log"; echo "run $i: exit code $rc"; exit 1; fi
+      ran_frames $frames || exit 1
       if [ "$mode" = modeswitch ]; then
         cat "$log"
         switches=$(sed -n "s/^Velora9: display-mode switches: //p" "$log")
@@ -87,62 +89,45 @@ case $mode in
     done
     echo "$runs run(s) ended cleanly" ;;
   opengles2)
-    VELORA_RENDER_DRIVER=opengles2 "$program" 2>"$log" & pid=$!
-    sleep 1
-    if ! kill -0 $pid 2>/dev/null; then wait $pid; echo "ended early with $?"; cat "$log"; exit 1; fi
-    stop $pid; rc=$?
+    VELORA_RENDER_DRIVER=opengles2 VELORA_STOP_FRAME=60 "$program" 2>"$log"; rc=$?
     if [ $rc -ne 0 ]; then cat "$log"; echo "exit code $rc"; exit 1; fi
+    ran_frames 60 || exit 1
     lines=$(grep -c "^Renderer: VELORA_RENDER_DRIVER=opengles2 is not a driver we draw with; drawing with " "$log")
     if [ "$lines" -ne 1 ]; then echo "expected one line refusing opengles2, found $lines"; cat "$log"; exit 1; fi
     echo "opengles2 refused" ;;
   nodevice)
-    VELORA_SELFTEST=nodevice "$program" 2>"$log" & pid=$!
-    n=0
-    while kill -0 $pid 2>/dev/null && [ $n -lt 50 ]; do n=$((n + 1)); sleep 0.1; done
-    if kill -0 $pid 2>/dev/null; then echo "did not end by itself"; kill -KILL $pid; exit 1; fi
-    wait $pid; rc=$?
+    VELORA_SELFTEST=nodevice "$program" 2>"$log"; rc=$?
     if [ $rc -ne 173 ]; then echo "exit code $rc, expected 173"; cat "$log"; exit 1; fi
     in_order "FontManager: shutdown" "Sound: shutdown" "Input: shutdown" "FileManager: shutdown" || exit 1
     echo "ended with 173" ;;
   debugscreen)
     shot=$root/debugscreen.png
     # Frame 120: two seconds of frames, long after the 30-frame fade in, however slow the machine.
-    VELORA_SCREENSHOT=$shot VELORA_SCREENSHOT_FRAME=120 "$program" 2>"$log" & pid=$!
-    n=0
-    while ! grep -q "^Screenshot: " "$log" && kill -0 $pid 2>/dev/null && [ $n -lt 400 ]; do n=$((n + 1)); sleep 0.1; done
-    if ! kill -0 $pid 2>/dev/null; then wait $pid; echo "ended early with $?"; cat "$log"; exit 1; fi
-    stop $pid; rc=$?
+    VELORA_SCREENSHOT=$shot VELORA_SCREENSHOT_FRAME=120 VELORA_STOP_FRAME=120 "$program" 2>"$log"; rc=$?
     if [ $rc -ne 0 ]; then cat "$log"; echo "exit code $rc"; exit 1; fi
+    ran_frames 120 || exit 1
     if [ ! -f "$shot" ]; then echo "no screenshot was written"; cat "$log"; exit 1; fi
     "$checker" "$shot" "$golden" || { cat "$log"; exit 1; }
     in_order "Renderer: first frame presented" "Renderer: shutdown" "FontManager: shutdown" "Sound: shutdown" \
              "Input: shutdown" "FileManager: shutdown" || exit 1
     echo "debug screen shown; services stopped in order" ;;
   nowm)
-    "$program" 2>"$log" & pid=$!
-    n=0
-    until grep -q "^Renderer: first frame presented" "$log" && grep -q "^Window: " "$log"; do
-      n=$((n + 1))
-      if ! kill -0 $pid 2>/dev/null || [ $n -gt 300 ]; then echo "no first frame or no word about the window"; cat "$log"; kill -KILL $pid 2>/dev/null; exit 1; fi
-      sleep 0.1
-    done
-    stop $pid; rc=$?
+    VELORA_STOP_FRAME=30 "$program" 2>"$log"; rc=$?
     if [ $rc -ne 0 ]; then cat "$log"; echo "exit code $rc"; exit 1; fi
+    ran_frames 30 || exit 1
     lines=$(grep -c -F -x "Window: no window manager runs, so the game stays in its window" "$log")
     if [ "$lines" -ne 1 ]; then echo "expected the line once, found $lines"; cat "$log"; exit 1; fi
     echo "stayed in its window" ;;
   refusedfullscreen)
     # The helper claims the screen as a window manager and honours nothing.
-    "$checker" hold >"$root/wm.log" & wm=$!
-    n=0
-    until grep -q holding "$root/wm.log"; do
-      n=$((n + 1)); if [ $n -gt 100 ]; then echo "the stand-in window manager did not start"; kill $wm; exit 1; fi; sleep 0.1
-    done
+    # Made first, so the wait below reads it from its start whenever the helper opens it.
+    : >"$root/wm.log"
+    "$checker" hold >>"$root/wm.log" & wm=$!
+    wait_line_of "$root/wm.log" $wm holding || { echo "the stand-in window manager did not start"; exit 1; }
     shot=$root/refused.png
-    VELORA_SCREENSHOT=$shot VELORA_SCREENSHOT_FRAME=120 "$program" 2>"$log" & pid=$!
-    n=0
-    while ! grep -q "^Screenshot: " "$log" && kill -0 $pid 2>/dev/null && [ $n -lt 400 ]; do n=$((n + 1)); sleep 0.1; done
-    if ! kill -0 $pid 2>/dev/null; then wait $pid; echo "ended early with $?"; cat "$log"; kill $wm; exit 1; fi
+    : >"$log"
+    VELORA_SCREENSHOT=$shot VELORA_SCREENSHOT_FRAME=120 "$program" 2>>"$log" & pid=$!
+    if ! wait_line "Screenshot: "; then wait $pid; echo "ended early with $?"; cat "$log"; kill $wm; exit 1; fi
     "$checker" compare "$shot"; shown=$?
     stop $pid; rc=$?
     kill $wm 2>/dev/null
@@ -151,12 +136,9 @@ case $mode in
     echo "whole picture shown in the window" ;;
   engineview)
     shot=$root/engineview.png
-    VELORA_ENGINE_VIEW=1 VELORA_SCREENSHOT=$shot VELORA_SCREENSHOT_FRAME=120 "$program" 2>"$log" & pid=$!
-    n=0
-    while ! grep -q "^Screenshot: " "$log" && kill -0 $pid 2>/dev/null && [ $n -lt 400 ]; do n=$((n + 1)); sleep 0.1; done
-    if ! kill -0 $pid 2>/dev/null; then wait $pid; echo "ended early with $?"; cat "$log"; exit 1; fi
-    stop $pid; rc=$?
+    VELORA_ENGINE_VIEW=1 VELORA_SCREENSHOT=$shot VELORA_SCREENSHOT_FRAME=120 VELORA_STOP_FRAME=120 "$program" 2>"$log"; rc=$?
     if [ $rc -ne 0 ]; then cat "$log"; echo "exit code $rc"; exit 1; fi
+    ran_frames 120 || exit 1
     if [ ! -f "$shot" ]; then echo "no screenshot was written"; cat "$log"; exit 1; fi
     [ -n "${VELORA_KEEP_SCREENSHOT:-}" ] && cp "$shot" "$VELORA_KEEP_SCREENSHOT"
     "$checker" "$shot" || { cat "$log"; exit 1; }
@@ -164,20 +146,14 @@ case $mode in
   german)
     mkdir -p "$XDG_CONFIG_HOME/Zendrik"
     printf "[General]\nlanguage=1031\n" >"$XDG_CONFIG_HOME/Zendrik/VeloraZolt.conf"
-    LANG=de_DE.UTF-8 LANGUAGE=de "$program" 2>"$log" & pid=$!
-    sleep 2
-    stop $pid; rc=$?
+    LANG=de_DE.UTF-8 LANGUAGE=de VELORA_STOP_FRAME=60 "$program" 2>"$log"; rc=$?
     if [ $rc -ne 0 ]; then cat "$log"; echo "exit code $rc"; exit 1; fi
     in_order "Language: German (index 3, voice block 727)" || exit 1
     echo "German chosen" ;;
   nodata)
     mkdir -p "$root/alone"
     cp "$program" "$root/alone/"
-    "$root/alone/$(basename "$program")" 2>"$log" & pid=$!
-    n=0
-    while kill -0 $pid 2>/dev/null && [ $n -lt 50 ]; do n=$((n + 1)); sleep 0.1; done
-    if kill -0 $pid 2>/dev/null; then echo "did not end by itself"; kill -KILL $pid; exit 1; fi
-    wait $pid; rc=$?
+    "$root/alone/$(basename "$program")" 2>"$log"; rc=$?
     cat "$log"
     if [ $rc -eq 0 ] || [ $rc -ge 128 ]; then echo "exit code $rc: expected a plain failure, not success or a signal"; exit 1; fi
     grep -q -F "data folder is missing: $root/alone/data/resources" "$log" || { echo "the message does not name the missing folder"; exit 1; }
@@ -188,9 +164,10 @@ case $mode in
     save=$dir/savedata.dat
     kept=$save.damaged
     # The debug screen opens on its first group, whose first entry is "Clear Save
-    # Data": Space opens the group, the next Space chooses it. Keys go one at a time
-    # until the program shows it acted (a key may land while a frame is held up, and
-    # one more Space after the choice only opens the group again); bounded.
+    # Data": Space opens the group, the next Space chooses it. Keys go one at a time,
+    # fifteen frames apart, until the program shows it acted (a key may land while a
+    # frame is held up, and one more Space after the choice only opens the group
+    # again); bounded.
     clear_save_data() {
       wid=$(xdotool search --sync --onlyvisible --pid "$pid" | head -n 1)
       xdotool windowfocus --sync "$wid"
@@ -199,7 +176,20 @@ case $mode in
         n=$((n + 1))
         if [ $n -gt 50 ]; then echo "$kind: the program never acted on the keys"; cat "$log"; return 1; fi
         xdotool key space
-        sleep 0.3
+        wait_frames 15 || return 1
+      done
+    }
+    # Waits until the program has presented n more frames: SIGUSR2 makes it print its
+    # frame count at the end of its next frame.
+    wait_frames() {
+      target=""
+      while :; do
+        from=$(($(wc -l <"$log") + 1))
+        kill -USR2 $pid
+        report=$(grep -m 1 "^Main loop: frame " < <(tail -n +$from -f --pid=$pid "$log")) || return 1
+        at=${report#Main loop: frame }; at=${at%%,*}
+        [ -n "$target" ] || target=$((at + $1))
+        [ "$at" -ge "$target" ] && return 0
       done
     }
     done_yet() {
@@ -208,15 +198,6 @@ case $mode in
         longer|shorter|checksum) grep -q -F -- "kept as $kept" "$log" ;;
         *) grep -q -F -- "progress not saved: $save cannot be read" "$log" ;;
       esac
-    }
-    # Bounded wait for what the program says.
-    wait_line() {
-      n=0
-      until grep -q -F -- "$1" "$log"; do
-        n=$((n + 1))
-        if [ $n -gt 150 ]; then echo "$kind: never printed: $1"; cat "$log"; return 1; fi
-        sleep 0.1
-      done
     }
     entries() { ls -A "$dir" | tr "\n" " "; }
     fail() { echo "$kind: $1"; cat "$log"; kill -KILL $pid 2>/dev/null; exit 1; }

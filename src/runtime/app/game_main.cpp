@@ -137,6 +137,7 @@ void Game::RunMainLoop() {
       Step("PresentAndClear");
       Renderer::PresentAndClear();
       if (s_framesPresented++ == 0) DebugPrintf("Renderer: first frame presented\n");
+      if (s_framesPresented == s_platform.stopFrame && s_platform.stopAtFrame != nullptr) s_platform.stopAtFrame();
     }
     Step("ThrottleFrame");
     ThrottleFrame();

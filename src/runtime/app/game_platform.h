@@ -39,6 +39,10 @@ struct GamePlatform {
   // Frames are counted from 1 as they are presented; this one is also written as a
   // screenshot (0: none), so a check sees a given frame however slow the machine.
   std::uint32_t screenshotFrame = 0;
+  // Called once when this frame has been presented (0: never), so an unattended run
+  // ends at a frame the program counts rather than after some time.
+  std::uint32_t stopFrame = 0;
+  void (*stopAtFrame)() = nullptr;
   // What the layers above the runtime do at fixed points of each frame.
   Game::FrameHooks frameHooks;
 };
