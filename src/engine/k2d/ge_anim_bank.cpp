@@ -8,10 +8,7 @@ namespace {
 
 constexpr std::uint32_t kBuckets = 64;
 
-struct Bucket {
-  GeAnimBank* head = nullptr;
-  GeAnimBank* tail = nullptr;
-};
+using Bucket = GeAnimBank::CacheBucket;
 
 Bucket s_buckets[kBuckets];
 std::uint32_t s_live = 0;
@@ -19,27 +16,19 @@ std::uint32_t s_live = 0;
 }  // namespace
 
 GeAnimBank::GeAnimBank(const FileRef& file, std::uint32_t hash) : m_hash(hash), m_file(file) {
-  Bucket& bucket = s_buckets[hash % kBuckets];
-  m_pPrev = bucket.tail;
-  if (bucket.tail) bucket.tail->m_pNext = this;
-  else bucket.head = this;
-  bucket.tail = this;
+  s_buckets[hash % kBuckets].PushBack(this);
   ++s_live;
 }
 
 GeAnimBank::~GeAnimBank() {
-  Bucket& bucket = s_buckets[m_hash % kBuckets];
-  if (m_pNext) m_pNext->m_pPrev = m_pPrev;
-  else bucket.tail = m_pPrev;
-  if (m_pPrev) m_pPrev->m_pNext = m_pNext;
-  else bucket.head = m_pNext;
+  s_buckets[m_hash % kBuckets].Remove(this);
   --s_live;
 }
 
 GeAnimBank* GeAnimBank::Acquire(const FileRef& file) {
   const void* data = file.GetData();
   const std::uint32_t hash = Lookup2Word(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(data)));
-  for (GeAnimBank* entry = s_buckets[hash % kBuckets].head; entry; entry = entry->m_pNext) {
+  for (GeAnimBank* entry = s_buckets[hash % kBuckets].First(); entry; entry = Bucket::Next(entry)) {
     if (entry->m_file == file) {
       entry->AddRef();
       return entry;

@@ -7,6 +7,7 @@
 
 #include "engine/formats/anim_file.h"
 #include "engine/sprite/counted_ref.h"
+#include "runtime/base/intrusive_list.h"
 #include "runtime/files/file_ref.h"
 
 class GeAnimBank {
@@ -36,10 +37,13 @@ class GeAnimBank {
   ~GeAnimBank();
 
   std::uint32_t m_hash;
-  GeAnimBank* m_pNext = nullptr;
-  GeAnimBank* m_pPrev = nullptr;
+  ListLink<GeAnimBank> m_cacheLink;  // in its cache bucket
   std::uint32_t m_refCount = 1;
   FileRef m_file;
+
+ public:
+  // The entries of the cache with one hash bucket.
+  using CacheBucket = IntrusiveList<GeAnimBank, &GeAnimBank::m_cacheLink>;
 };
 
 using GeAnimBankRef = CountedRef<GeAnimBank>;

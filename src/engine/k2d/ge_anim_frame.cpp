@@ -12,10 +12,7 @@ constexpr std::uint32_t kBuckets = 64;
 constexpr float kAlphaScale = 8.2258062f;  // 255 / 31
 constexpr MtxFx22 kIdentity{};
 
-struct Bucket {
-  GeAnimFrame* head = nullptr;
-  GeAnimFrame* tail = nullptr;
-};
+using Bucket = GeAnimFrame::CacheBucket;
 
 Bucket s_buckets[kBuckets];
 std::uint32_t s_live = 0;
@@ -29,21 +26,13 @@ std::uint32_t FrameHash(const GeAnimBank* bank, std::uint32_t index) {
 GeAnimFrame::GeAnimFrame(GeAnimBank* bank, std::uint32_t frameIndex, std::uint32_t hash)
     : m_pBank(bank), m_frameIndex(frameIndex), m_hash(hash) {
   m_pBank->AddRef();
-  Bucket& bucket = s_buckets[hash % kBuckets];
-  m_pPrev = bucket.tail;
-  if (bucket.tail) bucket.tail->m_pNext = this;
-  else bucket.head = this;
-  bucket.tail = this;
+  s_buckets[hash % kBuckets].PushBack(this);
   ++s_live;
   m_spriteFrame = CountedRef<SpAnimFrame>::Adopt(SpAnimFrame::AcquireByRef(bank->GetFile(), frameIndex));
 }
 
 GeAnimFrame::~GeAnimFrame() {
-  Bucket& bucket = s_buckets[m_hash % kBuckets];
-  if (m_pNext) m_pNext->m_pPrev = m_pPrev;
-  else bucket.tail = m_pPrev;
-  if (m_pPrev) m_pPrev->m_pNext = m_pNext;
-  else bucket.head = m_pNext;
+  s_buckets[m_hash % kBuckets].Remove(this);
   --s_live;
   m_spriteFrame.Reset();
   m_pBank->Release();
@@ -51,7 +40,7 @@ GeAnimFrame::~GeAnimFrame() {
 
 GeAnimFrame* GeAnimFrame::Acquire(GeAnimBank* bank, std::uint32_t frameIndex) {
   const std::uint32_t hash = FrameHash(bank, frameIndex);
-  for (GeAnimFrame* entry = s_buckets[hash % kBuckets].head; entry; entry = entry->m_pNext) {
+  for (GeAnimFrame* entry = s_buckets[hash % kBuckets].First(); entry; entry = Bucket::Next(entry)) {
     if (entry->m_pBank == bank && entry->m_frameIndex == frameIndex) {
       entry->AddRef();
       return entry;

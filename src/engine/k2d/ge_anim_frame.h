@@ -8,6 +8,7 @@
 #include "engine/k2d/ge_anim_bank.h"
 #include "engine/sprite/counted_ref.h"
 #include "engine/sprite/sp_anim_frame.h"
+#include "runtime/base/intrusive_list.h"
 #include "runtime/base/vec2fx.h"
 
 class GeAnimFrame;
@@ -60,8 +61,11 @@ class GeAnimFrame {
   GeAnimBank* m_pBank;
   std::uint32_t m_frameIndex;
   std::uint32_t m_hash;
-  GeAnimFrame* m_pNext = nullptr;
-  GeAnimFrame* m_pPrev = nullptr;
+  ListLink<GeAnimFrame> m_cacheLink;  // in its cache bucket
   std::uint32_t m_refCount = 1;
   CountedRef<SpAnimFrame> m_spriteFrame;
+
+ public:
+  // The entries of the cache with one hash bucket.
+  using CacheBucket = IntrusiveList<GeAnimFrame, &GeAnimFrame::m_cacheLink>;
 };

@@ -16,10 +16,7 @@ constexpr std::uint32_t kAddressClamp = 3;
 constexpr int kRing = 1;
 constexpr int kSmallestAtlasSide = 64;
 
-struct Bucket {
-  SpAnimFile* head = nullptr;
-  SpAnimFile* tail = nullptr;
-};
+using Bucket = SpAnimFile::CacheBucket;
 
 Bucket s_buckets[kBuckets];
 std::uint32_t s_live = 0;
@@ -37,27 +34,19 @@ int NextPowerOfTwo(int n) {
 }  // namespace
 
 SpAnimFile::SpAnimFile(const FileRef& file, std::uint32_t hash) : m_file(file), m_hash(hash) {
-  Bucket& bucket = s_buckets[hash % kBuckets];
-  m_pPrev = bucket.tail;
-  if (bucket.tail) bucket.tail->m_pNext = this;
-  else bucket.head = this;
-  bucket.tail = this;
+  s_buckets[hash % kBuckets].PushBack(this);
   ++s_live;
 }
 
 SpAnimFile::~SpAnimFile() {
   m_atlas.reset();
-  Bucket& bucket = s_buckets[m_hash % kBuckets];
-  if (m_pNext) m_pNext->m_pPrev = m_pPrev;
-  else bucket.tail = m_pPrev;
-  if (m_pPrev) m_pPrev->m_pNext = m_pNext;
-  else bucket.head = m_pNext;
+  s_buckets[m_hash % kBuckets].Remove(this);
   --s_live;
 }
 
 SpAnimFile* SpAnimFile::Acquire(const FileRef& file) {
   const std::uint32_t hash = AddressHash(file.RawData());
-  for (SpAnimFile* entry = s_buckets[hash % kBuckets].head; entry; entry = entry->m_pNext) {
+  for (SpAnimFile* entry = s_buckets[hash % kBuckets].First(); entry; entry = Bucket::Next(entry)) {
     if (entry->m_file == file) {
       entry->AddRef();
       return entry;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/sprite/counted_ref.h"
+#include "runtime/base/intrusive_list.h"
 #include "runtime/files/file_ref.h"
 
 class TextureBuffer;
@@ -54,8 +55,7 @@ class SpAnimFile {
 
   FileRef m_file;
   std::uint32_t m_hash;
-  SpAnimFile* m_pNext = nullptr;
-  SpAnimFile* m_pPrev = nullptr;
+  ListLink<SpAnimFile> m_cacheLink;  // in its cache bucket
   std::uint32_t m_refCount = 1;
   bool m_checked = false;
   bool m_atlasTried = false;
@@ -65,4 +65,8 @@ class SpAnimFile {
     bool placed;
   };
   std::vector<AtlasOrigin> m_atlasOrigins;
+
+ public:
+  // The entries of the cache with one hash bucket.
+  using CacheBucket = IntrusiveList<SpAnimFile, &SpAnimFile::m_cacheLink>;
 };

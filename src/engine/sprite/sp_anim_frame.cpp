@@ -16,10 +16,7 @@ constexpr std::uint32_t kAddressClamp = 3;
 // Two triangles per piece: corners 0, 1, 2 and 0, 2, 3.
 constexpr int kPieceCorners[kVerticesPerPiece] = {0, 1, 2, 0, 2, 3};
 
-struct Bucket {
-  SpAnimFrame* head = nullptr;
-  SpAnimFrame* tail = nullptr;
-};
+using Bucket = SpAnimFrame::CacheBucket;
 
 Bucket s_buckets[kBuckets];
 std::uint32_t s_live = 0;
@@ -39,11 +36,7 @@ std::uint32_t FrameHash(const SpAnimFile* file, std::uint32_t index) {
 
 SpAnimFrame::SpAnimFrame(SpAnimFile* file, std::uint32_t frameIndex, std::uint32_t hash)
     : m_file(file), m_frameIndex(frameIndex), m_hash(hash) {
-  Bucket& bucket = s_buckets[hash % kBuckets];
-  m_pPrev = bucket.tail;
-  if (bucket.tail) bucket.tail->m_pNext = this;
-  else bucket.head = this;
-  bucket.tail = this;
+  s_buckets[hash % kBuckets].PushBack(this);
   ++s_live;
 
   const void* data = file->GetData();
@@ -83,11 +76,7 @@ SpAnimFrame::SpAnimFrame(SpAnimFile* file, std::uint32_t frameIndex, std::uint32
 }
 
 SpAnimFrame::~SpAnimFrame() {
-  Bucket& bucket = s_buckets[m_hash % kBuckets];
-  if (m_pNext) m_pNext->m_pPrev = m_pPrev;
-  else bucket.tail = m_pPrev;
-  if (m_pPrev) m_pPrev->m_pNext = m_pNext;
-  else bucket.head = m_pNext;
+  s_buckets[m_hash % kBuckets].Remove(this);
   --s_live;
 }
 
@@ -107,7 +96,7 @@ void SpAnimFrame::CreateTexture() {
 
 SpAnimFrame* SpAnimFrame::Acquire(SpAnimFile* file, std::uint32_t frameIndex) {
   const std::uint32_t hash = FrameHash(file, frameIndex);
-  for (SpAnimFrame* frame = s_buckets[hash % kBuckets].head; frame; frame = frame->m_pNext) {
+  for (SpAnimFrame* frame = s_buckets[hash % kBuckets].First(); frame; frame = Bucket::Next(frame)) {
     if (frame->m_file.Get() == file && frame->m_frameIndex == frameIndex) {
       frame->AddRef();
       return frame;

@@ -10,6 +10,7 @@
 #include "engine/formats/anim_file.h"
 #include "engine/sprite/counted_ref.h"
 #include "engine/sprite/sp_anim_file.h"
+#include "runtime/base/intrusive_list.h"
 #include "runtime/base/vec2.h"
 
 class TextureBuffer;
@@ -67,8 +68,7 @@ class SpAnimFrame {
   CountedPtr<SpAnimFile> m_file;
   std::uint32_t m_frameIndex;
   std::uint32_t m_hash;
-  SpAnimFrame* m_pNext = nullptr;
-  SpAnimFrame* m_pPrev = nullptr;
+  ListLink<SpAnimFrame> m_cacheLink;  // in its cache bucket
   std::uint32_t m_refCount = 1;
   const AnimFrameRecord* m_pFrameRecord = nullptr;
   SpAnimFrame* m_pDrawnNext = nullptr;
@@ -79,6 +79,10 @@ class SpAnimFrame {
   std::unique_ptr<TextureBuffer> m_texture;
   const TextureBuffer* m_atlas = nullptr;  // the file's, which the frame's file reference keeps
   std::unique_ptr<VertexBuffer> m_vertices;
+
+ public:
+  // The entries of the cache with one hash bucket.
+  using CacheBucket = IntrusiveList<SpAnimFrame, &SpAnimFrame::m_cacheLink>;
 };
 
 namespace SpAnim {
