@@ -23,9 +23,15 @@
 #include "runtime/base/assert.h"
 #include "runtime/files/file_ref.h"
 
-VeloraEnvMain::VeloraEnvMain() = default;
+VeloraEnvMain::VeloraEnvMain() {
+  if (CutSceneManagerMaker make = GetCutSceneManagerMaker()) m_pCutScenes.reset(make(*this));
+  if (DialogManagerMaker make = GetDialogManagerMaker()) m_pDialogs.reset(make(*this));
+}
 
 VeloraEnvMain::~VeloraEnvMain() {
+  // A held scene is deleted without its end step, while its actors still exist.
+  m_pCutScenes.reset();
+  m_pDialogs.reset();
   // Every entity's destructor may still call back here (RemoveSolid), so none may
   // outlive this part of the environment, not even the ones waiting in the kill list.
   m_characterList.DeleteAll();
@@ -40,12 +46,19 @@ VeloraEnvMain::~VeloraEnvMain() {
 void VeloraEnvMain::UpdateEffects() {
   m_effects.UpdateEffects();
   m_fader.Update();
+  if (m_pDialogs) m_pDialogs->Update();
 }
 
 void VeloraEnvMain::DrawEffects() {
   const K2d::Camera* pCamera = GetCamera();
   m_effects.DrawEffects(pCamera ? pCamera->GetPosition() : Vec2Fx());
+  // The lines sit over the effects, the black overlay over everything.
+  if (m_pDialogs) m_pDialogs->Draw();
   m_fader.Draw();
+}
+
+void VeloraEnvMain::StartCutScene(std::uint8_t index) {
+  if (m_pCutScenes) m_pCutScenes->Start(index);
 }
 
 void VeloraEnvMain::AddSolid(VeloraEntity* pEntity, std::uint8_t solidKind) {
@@ -457,6 +470,7 @@ void VeloraEnvMain::Tick() {
   TestTriggerZones(pGirl);
   const LevelWorldLink* pWorld = GetLevelWorldLink();
   if (pWorld != nullptr && pWorld->IsInRoom()) TestRoomExit(pGirl);
+  if (m_pCutScenes) m_pCutScenes->Update();
   // The link sequence's step needs the level camera; until then it only holds the count.
   if (IsLinkSequenceIdle()) ++m_levelFrames;
 }

@@ -13,6 +13,8 @@
 #include "engine/k2d/cull_controller.h"
 #include "engine/k2d/spawn_controller.h"
 #include "engine/k2d/zone_array.h"
+#include "gameplay/level/level_cut_scene_manager.h"
+#include "gameplay/level/level_dialog_manager.h"
 #include "gameplay/level/update_freeze_mask.h"
 #include "gameplay/effects/effect_list.h"
 #include "gameplay/effects/value_fader.h"
@@ -101,8 +103,16 @@ class VeloraEnvMain : public Qex::EnvMain {
   void Tick() override;
   // Ticks outside link sequences; moving platforms derive their place from it.
   std::uint32_t GetLevelFrameCounter() const { return m_levelFrames; }
-  // A trigger zone's cut-scene; the cut-scene manager takes it over when it lands.
-  virtual void StartCutScene(std::uint8_t index) { (void)index; }
+  // A trigger zone's cut-scene: the manager's Start, nothing without a manager.
+  virtual void StartCutScene(std::uint8_t index);
+
+  // Made at construction by the installed makers; null when none is installed.
+  LevelCutSceneManager* GetCutSceneManager() const { return m_pCutScenes.get(); }
+  // A scene runs (the manager's active byte); false without a manager.
+  bool IsCutSceneActive() const { return m_pCutScenes != nullptr && m_pCutScenes->IsActive(); }
+  LevelDialogManager* GetDialogManager() const { return m_pDialogs.get(); }
+  // Every line has closed; true without a manager.
+  bool IsDialogIdle() const { return m_pDialogs == nullptr || m_pDialogs->IsIdle(); }
 
   void UpdateSpawning() override;
   void UpdateEntities() override;
@@ -153,7 +163,8 @@ class VeloraEnvMain : public Qex::EnvMain {
   }
 
   // The level's effects and its overlay fader. The entity-update step calls
-  // UpdateEffects after the entity lists, the draw step DrawEffects after the entities.
+  // UpdateEffects after the entity lists (effects, fader, dialogue), the draw step
+  // DrawEffects after the entities (effects, dialogue, then the overlay).
   EffectList& GetEffectList() { return m_effects; }
   ValueFader& GetValueFader() { return m_fader; }
   void UpdateEffects();
@@ -198,6 +209,9 @@ class VeloraEnvMain : public Qex::EnvMain {
   Qex::SpawnController m_platformSpawn;
   Qex::CullController m_nearCull;
   Qex::CullController m_farCull;
+  // Deleted first in the destructor's body: a scene or a line may still point at entities.
+  std::unique_ptr<LevelCutSceneManager> m_pCutScenes;
+  std::unique_ptr<LevelDialogManager> m_pDialogs;
 
  protected:
   std::uint8_t m_linkSequenceRunning = 0;

@@ -10,6 +10,8 @@
 #include "engine/sprite/tile_map_fixture.h"
 #include "gameplay/entities/player_team_link.h"
 #include "gameplay/entities/velora_entity.h"
+#include "gameplay/level/level_cut_scene_manager.h"
+#include "gameplay/level/level_dialog_manager.h"
 #include "gameplay/level/level_world_link.h"
 #include "gameplay/level/sample_scenes.h"
 #include "gameplay/level/velora_env_main.h"
@@ -325,6 +327,96 @@ TEST_F(LevelTick, TheFrameCounterStandsStillDuringALinkSequence) {
   env.SetLinkSequenceRunning(true);
   env.Tick();
   EXPECT_EQ(env.GetLevelFrameCounter(), 2u);
+}
+
+// Managers that log what the level asks of them, made through the installed makers.
+std::vector<std::string> g_managerLog;
+
+class LoggingCutScenes : public LevelCutSceneManager {
+ public:
+  ~LoggingCutScenes() override { g_managerLog.push_back("scenes deleted"); }
+  void Start(std::uint8_t index) override {
+    g_managerLog.push_back("start " + std::to_string(index));
+    SetActive(true);
+  }
+  void Update() override { g_managerLog.push_back("scenes update"); }
+  static LevelCutSceneManager* Make(VeloraEnvMain&) { return new LoggingCutScenes; }
+};
+
+class LoggingDialogs : public LevelDialogManager {
+ public:
+  ~LoggingDialogs() override { g_managerLog.push_back("dialogs deleted"); }
+  void Update() override { g_managerLog.push_back("dialogs update"); }
+  void Draw() override { g_managerLog.push_back("dialogs draw"); }
+  bool IsIdle() const override { return idle; }
+  void SetActionMap(const GameActionMap*) override {}
+  static LevelDialogManager* Make(VeloraEnvMain&) { return new LoggingDialogs; }
+  bool idle = true;
+};
+
+class LevelManagers : public LevelTick {
+ protected:
+  void SetUp() override {
+    LevelTick::SetUp();
+    g_managerLog.clear();
+    SetCutSceneManagerMaker(&LoggingCutScenes::Make);
+    SetDialogManagerMaker(&LoggingDialogs::Make);
+  }
+  void TearDown() override {
+    SetCutSceneManagerMaker(nullptr);
+    SetDialogManagerMaker(nullptr);
+    LevelTick::TearDown();
+  }
+  // The level's own frame, without the engine hooks' log lines.
+  std::vector<std::string> TickLog(VeloraEnvMain& env) {
+    g_managerLog.clear();
+    env.Tick();
+    return g_managerLog;
+  }
+};
+
+TEST_F(LevelManagers, AZoneStartsItsSceneWhichIsSteppedInTheSameFrame) {
+  records = {Record(60, 10, 10)};
+  extended = {{0, 0, 100, 100, 0, 0x10C, 0, 0}};
+  auto* pEnv = new VeloraEnvMain;
+  ASSERT_NE(pEnv->GetCutSceneManager(), nullptr);
+  WriteScene("tick", {{"tick_pf.lyb"}});
+  pEnv->AddScene("tick");
+  pEnv->SetupLevel(0);
+  EXPECT_FALSE(pEnv->IsCutSceneActive());
+  girl = new Girl(*pEnv);
+  girl->SetPosition(Vec2Fx(Px(50), Px(50)));
+  team.pGirl = girl;
+  EXPECT_EQ(TickLog(*pEnv), (std::vector<std::string>{"dialogs update", "start 12", "scenes update"}));
+  EXPECT_TRUE(pEnv->IsCutSceneActive());
+  EXPECT_EQ(TickLog(*pEnv), (std::vector<std::string>{"dialogs update", "scenes update"}));
+  g_managerLog.clear();
+  delete pEnv;
+  // Both go before the entities they may still point at.
+  EXPECT_EQ(g_managerLog, (std::vector<std::string>{"scenes deleted", "dialogs deleted"}));
+}
+
+TEST_F(LevelManagers, TheDialogueDrawsAfterTheEffectsAndAnswersIdle) {
+  VeloraEnvMain env;
+  auto* pDialogs = static_cast<LoggingDialogs*>(env.GetDialogManager());
+  ASSERT_NE(pDialogs, nullptr);
+  env.CreateCamera();
+  g_managerLog.clear();
+  env.DrawEntities();
+  EXPECT_EQ(g_managerLog, (std::vector<std::string>{"dialogs draw"}));
+  EXPECT_TRUE(env.IsDialogIdle());
+  pDialogs->idle = false;
+  EXPECT_FALSE(env.IsDialogIdle());
+}
+
+TEST(LevelWithoutManagers, StartsNothingAndIsAlwaysIdle) {
+  VeloraEnvMain env;
+  EXPECT_EQ(env.GetCutSceneManager(), nullptr);
+  EXPECT_EQ(env.GetDialogManager(), nullptr);
+  env.StartCutScene(3);
+  EXPECT_FALSE(env.IsCutSceneActive());
+  EXPECT_TRUE(env.IsDialogIdle());
+  env.Tick();
 }
 
 struct SetupDeath {
