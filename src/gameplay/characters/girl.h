@@ -13,7 +13,9 @@
 #include "runtime/files/file_ref.h"
 
 class FileRefList;
+class PlayerTeamLink;
 class GameActionMap;
+class VeloraEnemy;
 class VeloraEnvMain;
 
 class Girl : public VeloraEntity {
@@ -73,6 +75,20 @@ class Girl : public VeloraEntity {
   static constexpr std::uint16_t kGameOverVoice = 1745;
   static constexpr Fixed kAirFriction = 512;
   static constexpr std::int32_t kComboRestart = 5;
+  static constexpr std::int32_t kComboSteps = 5;
+  static constexpr std::uint8_t kCellHazard = 9;
+  static constexpr Fixed kFullGauge = 100 * kFxOne;
+  static constexpr Fixed kHazardCost = 10 * kFxOne;
+  static constexpr Fixed kAttackDamage = 10 * kFxOne;
+  static constexpr Fixed kPropDamage = kFxOne;
+  static constexpr Fixed kMaxRiseSpeed = -2 * kFxOne;
+  static constexpr std::uint32_t kKnockOutFreezeBits = 0xFFFE;
+  static constexpr std::uint32_t kKnockOutDrawDepth = 20;
+  static constexpr std::uint32_t kKnockOutMinFrames = 240;
+  static constexpr std::int16_t kGameOverWaitFrames = 222;
+  static constexpr std::uint32_t kTypeRat = 61;
+  static constexpr std::uint32_t kTypePeg = 62;
+  static constexpr std::uint32_t kTypeScarecrow = 63;
 
   Girl(VeloraEnvMain* pEnv, GameActionMap* pActionMap);
   ~Girl() override;
@@ -92,7 +108,8 @@ class Girl : public VeloraEntity {
   virtual void UseAlternateAnims();
   virtual bool IsAttackInput() const;
   virtual bool IsActionInput() const;
-  // Damage rules come with the hurt states; until then a hit is dropped.
+  // Dropped while protected (scripted, fading, flow change, not vulnerable, blinking);
+  // else costs the gauge and sends her to a hurt state.
   virtual void TakeDamage(int amount, std::uint32_t sourceType);
   // The guarded request: a jump needs the floor, the cat has no air attacks.
   virtual bool SetState(std::uint8_t state, bool reEnter);
@@ -105,47 +122,47 @@ class Girl : public VeloraEntity {
   virtual bool IsPlayingAlternateAnims() const { return false; }
   virtual void MoveHorizontal();
 
-  // One update and one enter per state; the shared state bodies fill them in.
-  virtual void UpdateSpawn() {}
-  virtual void EnterSpawn() {}
-  virtual void UpdateScripted() {}
-  virtual void EnterScripted() {}
-  virtual void UpdateIdle() {}
-  virtual void EnterIdle() {}
-  virtual void UpdateRun() {}
-  virtual void EnterRun() {}
-  virtual void UpdateTurn() {}
-  virtual void EnterTurn() {}
-  virtual void UpdateQuickTurn() {}
-  virtual void EnterQuickTurn() {}
-  virtual void UpdateJump() {}
-  virtual void EnterJump() {}
-  virtual void UpdateApex() {}
-  virtual void EnterApex() {}
-  virtual void UpdateFall() {}
-  virtual void EnterFall() {}
-  virtual void UpdateLand() {}
-  virtual void EnterLand() {}
-  virtual void UpdateHurt() {}
-  virtual void EnterHurt() {}
-  virtual void UpdateAirHurt() {}
-  virtual void EnterAirHurt() {}
-  virtual void UpdateRatHurt() {}
-  virtual void EnterRatHurt() {}
-  virtual void EnterHazard() {}
-  virtual void UpdateHazard() {}
-  virtual void EnterKnockedOut() {}
-  virtual void UpdateKnockedOut() {}
-  virtual void UpdateAttack() {}
-  virtual void EnterAttack() {}
-  virtual void UpdateAirAttack() {}
-  virtual void EnterAirAttack() {}
-  virtual void UpdateFallAttack() {}
-  virtual void EnterFallAttack() {}
-  virtual void UpdateDrop() {}
-  virtual void EnterDrop() {}
-  virtual void UpdateDropLand() {}
-  virtual void EnterDropLand() {}
+  // One update and one enter per state, so a character can replace a single state.
+  virtual void UpdateSpawn();
+  virtual void EnterSpawn();
+  virtual void UpdateScripted();
+  virtual void EnterScripted();
+  virtual void UpdateIdle();
+  virtual void EnterIdle();
+  virtual void UpdateRun();
+  virtual void EnterRun();
+  virtual void UpdateTurn();
+  virtual void EnterTurn();
+  virtual void UpdateQuickTurn();
+  virtual void EnterQuickTurn();
+  virtual void UpdateJump();
+  virtual void EnterJump();
+  virtual void UpdateApex();
+  virtual void EnterApex();
+  virtual void UpdateFall();
+  virtual void EnterFall();
+  virtual void UpdateLand();
+  virtual void EnterLand();
+  virtual void UpdateHurt();
+  virtual void EnterHurt();
+  virtual void UpdateAirHurt();
+  virtual void EnterAirHurt();
+  virtual void UpdateRatHurt();
+  virtual void EnterRatHurt();
+  virtual void EnterHazard();
+  virtual void UpdateHazard();
+  virtual void EnterKnockedOut();
+  virtual void UpdateKnockedOut();
+  virtual void UpdateAttack();
+  virtual void EnterAttack();
+  virtual void UpdateAirAttack();
+  virtual void EnterAirAttack();
+  virtual void UpdateFallAttack();
+  virtual void EnterFallAttack();
+  virtual void UpdateDrop();
+  virtual void EnterDrop();
+  virtual void UpdateDropLand();
+  virtual void EnterDropLand();
   virtual void PlayAttackSound() {}
   virtual void PlayImpactSound() {}
 
@@ -162,6 +179,18 @@ class Girl : public VeloraEntity {
   bool IsDirectionPressed() const;
   bool IsDirectionHeld() const;
   bool IsCatCallPressed() const;
+
+  // Standing on the map's floor alone, with solid ground a pixel below the feet.
+  bool IsOnSafeGround() const;
+  bool IsInHazardCell() const;
+  // Called each frame by a crank switch while she works it.
+  void OperateCrank();
+  // A rise faster than 2.0 pixels a frame is cut to 2.0.
+  void CapRiseSpeed();
+  // The attack frame's box against the enemies, the peg and the breakable props.
+  void TestAttackHits();
+  // The peg is hit by a fixed reach box, whatever the attack frame's box.
+  void TestPegHit(VeloraEnemy& peg);
 
   bool IsControllable() const { return m_controllable != 0; }
   void SetControllable(bool on) { m_controllable = on ? 1 : 0; }
@@ -183,6 +212,12 @@ class Girl : public VeloraEntity {
   std::int32_t GetComboIndex() const { return m_comboIndex; }
   std::uint8_t GetPreviousState() const { return m_previousState; }
   const Vec2Fx& GetLastSafePosition() const { return m_lastSafePosition; }
+  bool IsKnockedOut() const { return m_knockedOut != 0; }
+  bool DoHitsCostHealth() const { return m_hitsCostHealth != 0; }
+  bool IsComboEnabled() const { return m_comboEnabled != 0; }
+  bool IsChainWindowOpen() const { return m_chainWindowOpen != 0; }
+  std::int16_t GetGameOverWait() const { return m_gameOverWait; }
+  std::uint32_t GetVoiceSerial() const { return m_voiceSerial; }
 
   void SetInvulnerable(bool on);
   bool IsInvulnerable() const { return m_invulnerability.IsRunning(); }
@@ -192,6 +227,14 @@ class Girl : public VeloraEntity {
  protected:
   void SetIsCat() { m_isCat = 1; }
   void SetComboIndex(std::int32_t index) { m_comboIndex = index; }
+  void SetComboEnabled(bool on) { m_comboEnabled = on ? 1 : 0; }
+  void SetHitsCostHealth(bool on) { m_hitsCostHealth = on ? 1 : 0; }
+  // The state change at once, so the new state's enter runs inside this update.
+  void RequestStateNow(std::uint8_t state, bool reEnter);
+  // A role's sequence with force; a role the character has none for plays nothing.
+  void PlayRole(int role);
+  // Faces the other way.
+  void Flip() { TurnAround(); }
   const K2d::AnimSpec* GetSequenceForRole(int role) const { return m_sequences[role]; }
   void SetSequenceForRole(int role, const K2d::AnimSpec* pSpec) { m_sequences[role] = pSpec; }
   InvulnerabilityTimer& GetInvulnerabilityTimer() { return m_invulnerability; }
@@ -201,8 +244,17 @@ class Girl : public VeloraEntity {
  private:
   bool IsHeld(int action) const;
   bool IsPressed(int action) const;
+  void PlayAttackStep(bool force);
+  void StepCombo();
+  void StartHurtBlink();
+  void StopHurtBlink();
+  void RecoverFromKnockOut();
+  static PlayerTeamLink* Team();
+  static Fixed GetGauge();
+  static void SetGauge(Fixed gauge);
 
-  std::uint8_t m_voiceSerial = 0;
+  // A full serial: a byte would stop another sound, or none, on destruction.
+  std::uint32_t m_voiceSerial = 0;
   std::int16_t m_gameOverWait = -1;
   FileRefList* m_pPreloadList = nullptr;
   std::uint16_t m_characterNumber = 0;

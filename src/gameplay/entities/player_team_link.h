@@ -23,6 +23,15 @@ class PlayerTeamLink {
   virtual void AddBraveryPoints(Fixed amount) = 0;
   // The effect that shows an award of bravery points at a position.
   virtual void ShowBraveryPoints(VeloraEnvMain& env, const Vec2Fx& position, std::uint8_t amount) = 0;
+
+  // The cat calls and the gauge the characters' states use. The bodies here are a
+  // team without a cat and without a gauge; the player team replaces them.
+  virtual bool IsNibbetOut() { return GetOutCat() != nullptr; }
+  virtual void CallNibbetIn() {}
+  virtual void CallNibbetOut() {}
+  // The whole team's health, 0 to 100.0.
+  virtual Fixed GetBraveryGauge() const { return 0; }
+  virtual void SetBraveryGauge(Fixed gauge) { (void)gauge; }
 };
 
 // Null while no team exists.

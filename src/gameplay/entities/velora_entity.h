@@ -86,6 +86,7 @@ class VeloraEntity : public K2d::EntityAnim {
   std::uint8_t& GetMapContactFlags() { return m_mapContactBits; }
   std::uint8_t GetMapContactFlags() const { return m_mapContactBits; }
   std::uint8_t& GetSolidContactFlags() { return m_solidContactBits; }
+  std::uint8_t GetSolidContactFlags() const { return m_solidContactBits; }
   std::uint8_t& GetBlockedAxes() { return m_blockedAxes; }
   std::uint8_t& GetPendingAxisBits() { return m_blockedAxes; }
   Vec2Fx& GetCarryVelocity() { return m_carryVelocity; }
