@@ -1,0 +1,213 @@
+#include "tools/replay/replay_runner.h"
+
+#include <memory>
+
+#include "game/game_state_factory.h"
+#include "game/game_wiring.h"
+#include "gameplay/input/game_action_map.h"
+#include "gameplay/level/level_world_link.h"
+#include "platform/render/graphics_device.h"
+#include "runtime/app/game_main.h"
+#include "runtime/app/game_platform.h"
+#include "runtime/base/app_flags.h"
+#include "runtime/base/game_clock.h"
+#include "runtime/flow/game_flow.h"
+#include "runtime/render/frame_throttle.h"
+#include "runtime/save/memory_save_storage.h"
+#include "tools/replay/scripted_backend.h"
+
+namespace {
+
+// The wide screen of a 16:9 desktop, as most players see the game.
+constexpr int kScreenWidth = 854;
+constexpr int kScreenHeight = 480;
+
+std::unique_ptr<Platform::GraphicsDevice> HeadlessDevice(int, int, std::string& error) {
+  return Platform::CreateHeadlessGraphicsDevice(kScreenWidth, kScreenHeight, error);
+}
+
+bool WideDesktop(int& width, int& height) {
+  width = 1920;
+  height = 1080;
+  return true;
+}
+
+ReplayRunner* s_runner = nullptr;
+
+// The state is current, or the flow has asked for it (the top of its stack), so a
+// level's end counts on the frame it asks for the next state, built or not.
+bool HasFlowReached(std::uint32_t state) {
+  if (GetCurrentStateNumber() == state) return true;
+  const int depth = Game::GetFlowStackDepth();
+  return depth > 0 && static_cast<std::uint32_t>(Game::GetFlowStackEntry(depth - 1)) == state;
+}
+ScriptedBackend* s_backend = nullptr;
+
+}  // namespace
+
+ReplayRunner::ReplayRunner(const ReplayOptions& options, const ReplayScript& script, std::FILE* out,
+                           std::FILE* errors)
+    : m_options(options), m_script(script), m_out(out), m_errors(errors) {}
+
+int ReplayRunner::Run() {
+  m_target = m_options.hasState ? m_options.state : 0;
+  if (!Game::CanMakeGameState(m_target)) {
+    std::fprintf(m_errors, "velora_replay: game state %u has no state class in this program\n", m_target);
+    return kExitBadInput;
+  }
+  if (m_options.frames != 0) {
+    m_lastFrame = m_options.frames - 1;
+  } else {
+    m_lastFrame = m_script.GetLastFrame() + ReplayOptions::kDefaultTail;
+  }
+
+  ScriptedBackend backend;
+  MemorySaveStorage save;
+  FrameStepClock clock;
+  backend.SetFrameStart(&OnFrameStart, this);
+
+  GamePlatform platform;
+  platform.createDevice = &HeadlessDevice;
+  platform.desktopSize = &WideDesktop;
+  platform.input = &backend;
+  platform.saveStorage = &save;
+  platform.randomSeed = m_options.seed;
+  platform.fileCompletion = FileManager::CompletionPolicy::kAllAtNextPump;
+  platform.clock = &clock;
+  Game::WireGame(platform);
+  m_queueBegin = platform.frameHooks.queueBegin;
+  m_queueEnd = platform.frameHooks.queueEnd;
+  platform.frameHooks.queueBegin = &OnQueueBegin;
+  platform.frameHooks.queueEnd = &OnQueueEnd;
+
+  g_quitRequested = 0;
+  g_appActive = 1;
+  g_deviceReady = 1;
+  g_windowedOnly = true;
+  GetFrameThrottle().SetEnabled(false);
+  s_runner = this;
+  s_backend = &backend;
+  const int gameExit = Game::RunGameMain(platform, &Game::MakeGameState);
+  s_runner = nullptr;
+  s_backend = nullptr;
+
+  if (gameExit != 0) {
+    std::fprintf(m_errors, "velora_replay: the game thread ended with code %d\n", gameExit);
+    return kExitFailed;
+  }
+  if (m_failed) return kExitFailed;
+  m_checksum = ReplayProbe::Checksum(m_last);
+  std::fprintf(m_out, "end %s\n", ReplayProbe::TraceLine(m_frame, m_last).c_str());
+  std::fprintf(m_out, "lead-in %u frames, played %u frames\n", m_leadIn, GetFramesRun());
+  std::fprintf(m_out, "checksum 0x%08x\n", m_checksum);
+  std::fflush(m_out);
+  if (m_options.hasExpectState && !m_reachedExpected) {
+    std::fprintf(m_errors, "velora_replay: the flow did not reach state %u by frame %u (it is in state %u)\n",
+                 m_options.expectState, m_frame, m_last.stateNumber);
+    return kExitFailed;
+  }
+  return kExitOk;
+}
+
+void ReplayRunner::OnFrameStart(void* context) { static_cast<ReplayRunner*>(context)->FrameStart(); }
+
+void ReplayRunner::OnQueueBegin() {
+  if (s_runner == nullptr) return;
+  if (s_runner->m_queueBegin != nullptr) s_runner->m_queueBegin();
+  s_runner->BeforeStateUpdate();
+}
+
+void ReplayRunner::OnQueueEnd() {
+  if (s_runner == nullptr) return;
+  if (s_runner->m_queueEnd != nullptr) s_runner->m_queueEnd();
+  s_runner->AfterStateUpdate();
+}
+
+bool ReplayRunner::IsReadyToStart() const {
+  if (Game::GetCurrentState() == nullptr || GetCurrentStateNumber() != m_target) return false;
+  if (m_target != 0 && !m_stateRequested) return false;
+  return true;
+}
+
+// Input is read right after this, so the keys of a frame are set here.
+void ReplayRunner::FrameStart() {
+  if (m_quitting) return;
+  if (!m_started) {
+    if (!IsReadyToStart()) {
+      if (++m_leadIn > ReplayOptions::kLeadInLimit)
+        Fail("game state " + std::to_string(m_target) + " did not start within " +
+             std::to_string(ReplayOptions::kLeadInLimit) + " frames");
+      return;
+    }
+    m_started = true;
+    m_frame = 0;
+  } else {
+    ++m_frame;
+  }
+  ApplyScriptLines();
+}
+
+void ReplayRunner::ApplyScriptLines() {
+  for (auto& slot : m_pressed) slot[0] = slot[1] = false;
+  const auto& lines = m_script.GetLines();
+  while (m_nextLine < lines.size() && lines[m_nextLine].frame == m_frame) {
+    const ReplayScript::Line& line = lines[m_nextLine++];
+    switch (line.kind) {
+      case ReplayScript::Kind::kDown: m_held[line.action][line.pad] = true; break;
+      case ReplayScript::Kind::kUp: m_held[line.action][line.pad] = false; break;
+      case ReplayScript::Kind::kPress: m_pressed[line.action][line.pad] = true; break;
+      case ReplayScript::Kind::kEndLevel: m_pendingExits.push_back(line.exitIndex); break;
+    }
+  }
+  // The map's defaults: a script names actions, the keys follow the game's table.
+  static const GameActionMap s_map(0);
+  s_backend->ClearAll();
+  for (int action = 0; action < kActionSlots && action < GameActionMap::kActionCount; ++action) {
+    if (m_held[action][0] || m_pressed[action][0]) s_backend->SetKey(s_map.GetKey(action), true);
+    if (m_held[action][1] || m_pressed[action][1]) s_backend->AddPadBits(s_map.GetMask(action));
+  }
+}
+
+void ReplayRunner::BeforeStateUpdate() {
+  if (m_quitting) return;
+  // As the debug screen starts a state: once its own start has settled.
+  if (m_target != 0 && !m_stateRequested && GetCurrentStateNumber() == 0 && !IsFlowChangeInProgress()) {
+    RequestFlowChange(kFlowReplace, true, m_target);
+    m_stateRequested = true;
+  }
+  if (!m_started) return;
+  for (std::uint8_t exitIndex : m_pendingExits) {
+    LevelWorldLink* world = GetLevelWorldLink();
+    if (world == nullptr) {
+      Fail("end-level " + std::to_string(exitIndex) + " at frame " + std::to_string(m_frame) +
+           ": no level world is running");
+      break;
+    }
+    world->EndLevel(exitIndex);
+  }
+  m_pendingExits.clear();
+}
+
+void ReplayRunner::AfterStateUpdate() {
+  if (!m_started || m_quitting) return;
+  m_last = ReplayProbe::Take();
+  if (m_options.traceEvery != 0 && m_frame % m_options.traceEvery == 0)
+    std::fprintf(m_out, "%s\n", ReplayProbe::TraceLine(m_frame, m_last).c_str());
+  if (m_options.hasExpectState && !m_reachedExpected && HasFlowReached(m_options.expectState)) {
+    m_reachedExpected = true;
+    std::fprintf(m_out, "reached state %u at frame %u\n", m_options.expectState, m_frame);
+    if (m_options.frames == 0) Quit();
+  }
+  if (m_frame >= m_lastFrame) Quit();
+}
+
+void ReplayRunner::Fail(const std::string& message) {
+  std::fprintf(m_errors, "velora_replay: %s\n", message.c_str());
+  m_failed = true;
+  Quit();
+}
+
+void ReplayRunner::Quit() {
+  m_quitting = true;
+  g_quitRequested = 1;
+}

@@ -1,0 +1,85 @@
+// Runs the whole program headless at the fixed tick with a script's actions: the
+// real wiring and frame steps, a software device without a window, the throttle
+// off, every queued read complete at the next pump, sound stepped by the tick, a
+// clock that moves one frame a frame and a fixed seed. Prints the trace and, at the
+// end, the checksum of the world.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "tools/replay/replay_probe.h"
+#include "tools/replay/replay_script.h"
+
+struct ReplayOptions {
+  bool hasState = false;
+  std::uint32_t state = 0;
+  // Frames from frame 0; 0 = until the expected state, else the script's last
+  // frame and kDefaultTail frames more.
+  std::uint32_t frames = 0;
+  std::uint32_t seed = 1;
+  std::uint32_t traceEvery = 0;  // 0: no trace
+  bool hasExpectState = false;
+  std::uint32_t expectState = 0;
+
+  static constexpr std::uint32_t kDefaultTail = 600;
+  // Frames the program may take before frame 0 (the start fades, the level's load).
+  static constexpr std::uint32_t kLeadInLimit = 20'000;
+};
+
+class ReplayRunner {
+ public:
+  static constexpr int kExitOk = 0;
+  static constexpr int kExitFailed = 1;  // ran, but not as asked
+  static constexpr int kExitBadInput = 2;
+
+  ReplayRunner(const ReplayOptions& options, const ReplayScript& script, std::FILE* out, std::FILE* errors);
+
+  // Runs once; the program's services are started and stopped inside.
+  int Run();
+
+  std::uint32_t GetChecksum() const { return m_checksum; }
+  std::uint32_t GetFramesRun() const { return m_started ? m_frame + 1 : 0; }
+  std::uint32_t GetLeadInFrames() const { return m_leadIn; }
+  const ReplayProbe::Snapshot& GetLastSnapshot() const { return m_last; }
+
+ private:
+  static void OnFrameStart(void* context);
+  static void OnQueueBegin();
+  static void OnQueueEnd();
+
+  void FrameStart();
+  void BeforeStateUpdate();
+  void AfterStateUpdate();
+  bool IsReadyToStart() const;
+  void ApplyScriptLines();
+  void Fail(const std::string& message);
+  void Quit();
+
+  ReplayOptions m_options;
+  const ReplayScript& m_script;
+  std::FILE* m_out;
+  std::FILE* m_errors;
+
+  std::uint32_t m_target = 0;
+  bool m_stateRequested = false;
+  bool m_started = false;
+  bool m_quitting = false;
+  bool m_failed = false;
+  bool m_reachedExpected = false;
+  std::uint32_t m_frame = 0;
+  std::uint32_t m_leadIn = 0;
+  std::uint32_t m_lastFrame = 0;
+  std::size_t m_nextLine = 0;
+  std::vector<std::uint8_t> m_pendingExits;
+  ReplayProbe::Snapshot m_last;
+  std::uint32_t m_checksum = 0;
+
+  static constexpr int kActionSlots = 32;
+  bool m_held[kActionSlots][2] = {};
+  bool m_pressed[kActionSlots][2] = {};
+
+  void (*m_queueBegin)() = nullptr;
+  void (*m_queueEnd)() = nullptr;
+};
