@@ -1,0 +1,201 @@
+// Every script of this folder, played twice by velora_replay: the two runs agree
+// line by line and the checksum is the one stored beside the script in
+// <name>.expected. VELORA_REGENERATE_REPLAYS=1 stores the checksums of this build
+// instead (explain a changed one in its commit).
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kFolder = VELORA_TEST_SOURCE_DIR;
+
+struct Expectation {
+  std::vector<std::string> arguments;  // velora_replay's options besides the script
+  std::string checksum;                // "0x........", empty when none is stored yet
+  std::vector<std::string> lines;      // the file, for regeneration
+  std::string error;
+};
+
+// "<key> <value>" lines: state, frames, seed, expect-state, checksum; '#' comments.
+Expectation ReadExpectation(const fs::path& path) {
+  Expectation expectation;
+  std::ifstream file(path);
+  if (!file) {
+    expectation.error = path.string() + ": missing (every script needs its expected state and checksum)";
+    return expectation;
+  }
+  std::string line;
+  while (std::getline(file, line)) {
+    expectation.lines.push_back(line);
+    const std::string content = line.substr(0, line.find('#'));
+    std::istringstream words(content);
+    std::string key, value, extra;
+    if (!(words >> key)) continue;
+    if (!(words >> value) || (words >> extra)) {
+      expectation.error = path.string() + ": '" + line + "' is not '<key> <value>'";
+      return expectation;
+    }
+    if (key == "checksum") {
+      expectation.checksum = value;
+    } else if (key == "state" || key == "frames" || key == "seed" || key == "expect-state") {
+      expectation.arguments.push_back("--" + key);
+      expectation.arguments.push_back(value);
+    } else {
+      expectation.error = path.string() + ": unknown key '" + key + "'";
+      return expectation;
+    }
+  }
+  return expectation;
+}
+
+struct RunOutput {
+  std::vector<std::string> lines;
+  std::string errors;  // the end of what the program wrote to stderr
+  int exitCode = -1;
+};
+
+RunOutput RunReplay(const std::vector<std::string>& arguments, const std::string& errorFile) {
+  RunOutput output;
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return output;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  std::vector<char*> argv;
+  std::string program = VELORA_REPLAY_PROGRAM;
+  argv.push_back(program.data());
+  std::vector<std::string> copies = arguments;
+  for (std::string& argument : copies) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeEnds[1]);
+  std::string text;
+  char buffer[65536];
+  for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) != 0;) {
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(pipeEnds[0]);
+  if (spawned != 0) return output;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  output.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  std::ifstream errors(errorFile);
+  output.errors.assign(std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>());
+  if (output.errors.size() > 2000) output.errors = "..." + output.errors.substr(output.errors.size() - 2000);
+  std::remove(errorFile.c_str());
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) output.lines.push_back(line);
+  return output;
+}
+
+std::string Around(const std::vector<std::string>& lines, std::size_t at) {
+  std::string text;
+  const std::size_t from = at > 5 ? at - 5 : 0;
+  for (std::size_t i = from; i < lines.size() && i <= at + 5; ++i)
+    text += (i == at ? "  > " : "    ") + lines[i] + "\n";
+  return text;
+}
+
+std::string ChecksumOf(const RunOutput& run) {
+  for (const std::string& line : run.lines)
+    if (line.rfind("checksum ", 0) == 0) return line.substr(9);
+  return "";
+}
+
+std::vector<std::string> Scripts() {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(kFolder))
+    if (entry.path().extension() == ".txt" && entry.path().filename() != "CMakeLists.txt") names.push_back(entry.path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class Replays : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(Replays, TwoRunsAgreeAndGiveTheStoredChecksum) {
+  const fs::path script = kFolder / (GetParam() + ".txt");
+  const fs::path expectedPath = kFolder / (GetParam() + ".expected");
+  const Expectation expectation = ReadExpectation(expectedPath);
+  ASSERT_TRUE(expectation.error.empty()) << expectation.error;
+
+  std::vector<std::string> arguments = expectation.arguments;
+  arguments.insert(arguments.end(), {"--script", script.string(), "--trace", "1"});
+  const std::string errorFile = ::testing::TempDir() + "velora_replay_" + GetParam() + ".stderr";
+  const RunOutput first = RunReplay(arguments, errorFile);
+  const RunOutput second = RunReplay(arguments, errorFile);
+  ASSERT_FALSE(first.lines.empty()) << "velora_replay printed nothing (exit " << first.exitCode << "):\n"
+                                    << first.errors;
+
+  const std::size_t common = std::min(first.lines.size(), second.lines.size());
+  std::size_t differ = common;
+  for (std::size_t i = 0; i < common; ++i)
+    if (first.lines[i] != second.lines[i]) {
+      differ = i;
+      break;
+    }
+  if (differ == common && first.lines.size() == second.lines.size()) differ = SIZE_MAX;
+  ASSERT_EQ(differ, SIZE_MAX) << "the two runs part at line " << differ << "\nfirst run:\n"
+                              << Around(first.lines, differ) << "second run:\n"
+                              << Around(second.lines, differ);
+
+  EXPECT_EQ(first.exitCode, 0) << "the run did not end as its expectation asks:\n"
+                               << Around(first.lines, first.lines.size() - 1) << first.errors;
+  const std::string checksum = ChecksumOf(first);
+  ASSERT_FALSE(checksum.empty()) << "no checksum line";
+
+  const char* regenerate = std::getenv("VELORA_REGENERATE_REPLAYS");
+  if (regenerate != nullptr && std::strcmp(regenerate, "1") == 0) {
+    std::ofstream out(expectedPath, std::ios::trunc);
+    bool written = false;
+    for (const std::string& line : expectation.lines) {
+      if (line.rfind("checksum ", 0) == 0) {
+        out << "checksum " << checksum << "\n";
+        written = true;
+      } else {
+        out << line << "\n";
+      }
+    }
+    if (!written) out << "checksum " << checksum << "\n";
+    GTEST_SKIP() << "stored checksum " << checksum << " in " << expectedPath;
+  }
+  EXPECT_EQ(checksum, expectation.checksum)
+      << "the world at the end differs from the stored one (" << expectedPath.string() << "):\n"
+      << Around(first.lines, first.lines.size() - 1)
+      << "If the change is meant, run with VELORA_REGENERATE_REPLAYS=1 and explain it in the commit.";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, Replays, ::testing::ValuesIn(Scripts()), [](const auto& info) {
+  std::string name = info.param;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+});
+
+}  // namespace
