@@ -21,6 +21,7 @@ bool ParseTilesetSource(std::string_view text, const std::string& fileName, Tile
   const std::size_t errorsBefore = errors.size();
   out = TilesetSource();
   out.matrices.emplace_back();  // the empty tile
+  bool numbered = true;
   LineReader lines(text);
   std::string_view line;
   std::vector<std::string> words;
@@ -32,6 +33,14 @@ bool ParseTilesetSource(std::string_view text, const std::string& fileName, Tile
       continue;
     }
     if (words.empty()) continue;
+    if (words[0] == "numbers") {
+      if (words.size() != 2 || (words[1] != "on" && words[1] != "off")) {
+        errors.push_back(where + "expected 'numbers on' or 'numbers off'");
+      } else {
+        numbered = words[1] == "on";
+      }
+      continue;
+    }
     int number, r, g, b;
     TileKind kind;
     if (words.size() != 5) {
@@ -44,7 +53,7 @@ bool ParseTilesetSource(std::string_view text, const std::string& fileName, Tile
       errors.push_back(where + "colour values are whole numbers from 0 to 255");
     } else {
       out.matrices.push_back(DrawSampleTile(kind, number, static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
-                                            static_cast<std::uint8_t>(b)));
+                                            static_cast<std::uint8_t>(b), numbered));
     }
   }
   if (out.matrices.size() == 1 && errors.size() == errorsBefore) errors.push_back(fileName + ": no tiles");

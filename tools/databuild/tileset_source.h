@@ -2,7 +2,11 @@
 //   NUMBER KIND R G B        # comment
 // numbered 1, 2, 3... in order (matrix 0 is the empty tile and is made by itself);
 // KIND is one of sky, ground, grass, brick, stone, wood, water, cloud, leaves, sand,
-// metal, hill; R G B the base colour. Each tile shows its number.
+// metal, hill, or a level look: spikes, hay, fence, roof, window, door, cobble, castle,
+// battlement, star, mat, trunk, bush, flower, plank, chimney, banner, lamp, column,
+// rope; R G B the base colour. Each tile shows its number, unless a line
+//   numbers off
+// comes before it ('numbers on' turns them back on).
 #pragma once
 
 #include <string>

@@ -94,9 +94,125 @@ constexpr KindName kKinds[] = {
     {"brick", TileKind::Brick}, {"stone", TileKind::Stone},   {"wood", TileKind::Wood},
     {"water", TileKind::Water}, {"cloud", TileKind::Cloud},   {"leaves", TileKind::Leaves},
     {"sand", TileKind::Sand},   {"metal", TileKind::Metal},   {"hill", TileKind::Hill},
+    {"spikes", TileKind::Spikes}, {"hay", TileKind::Hay},     {"fence", TileKind::Fence},
+    {"roof", TileKind::Roof},   {"window", TileKind::Window}, {"door", TileKind::Door},
+    {"cobble", TileKind::Cobble}, {"castle", TileKind::Castle}, {"battlement", TileKind::Battlement},
+    {"star", TileKind::Star},   {"mat", TileKind::Mat},       {"trunk", TileKind::Trunk},
+    {"bush", TileKind::Bush},   {"flower", TileKind::Flower}, {"plank", TileKind::Plank},
+    {"chimney", TileKind::Chimney}, {"banner", TileKind::Banner}, {"lamp", TileKind::Lamp},
+    {"column", TileKind::Column}, {"rope", TileKind::Rope},
 };
 
 std::uint8_t Shade(int v, int delta) { return static_cast<std::uint8_t>(v + delta < 0 ? 0 : v + delta > 255 ? 255 : v + delta); }
+
+constexpr int kClear = 1000;  // a pixel of air: fully transparent
+
+int Abs(int v) { return v < 0 ? -v : v; }
+
+// The shade of pixel (x, y) of the look kinds, or kClear; a pixel with its own
+// colour sets own and answers 0.
+int LookShade(TileKind kind, int number, int x, int y, std::array<int, 3>& own, bool& useOwn) {
+  useOwn = false;
+  auto colour = [&](int r, int g, int b) {
+    own = {r, g, b};
+    useOwn = true;
+    return 0;
+  };
+  switch (kind) {
+    case TileKind::Spikes: {
+      // two spikes standing on a dark base row
+      if (y == 11) return -60;
+      const int off = x < 6 ? x * 2 - 5 : x * 2 - 17;
+      if (Abs(off) > y) return kClear;
+      return off < 0 ? 50 : -10;
+    }
+    case TileKind::Hay: return ((x * 2 + y) % 5 == 0) ? -50 : ((x + y * 3) % 7 == 0 ? 35 : 0);
+    case TileKind::Fence: {
+      const bool post = (x >= 1 && x <= 2) || (x >= 8 && x <= 9);
+      const bool rail = (y >= 3 && y <= 4) || (y >= 8 && y <= 9);
+      if (post && y == 0 && (x == 1 || x == 9)) return kClear;
+      if (post) return (x == 2 || x == 9) ? -35 : 10;
+      if (rail) return y == 3 || y == 8 ? 15 : -20;
+      return kClear;
+    }
+    case TileKind::Roof:
+      if (y % 4 == 3) return -60;
+      if ((x + (y / 4) * 2) % 4 == 0) return -30;
+      return y % 4 == 0 ? 25 : 0;
+    case TileKind::Window:
+      if (x < 2 || x > 9 || y < 2 || y > 9) return y == 11 || x == 11 ? -30 : 0;
+      if (x == 5 || x == 6 || y == 5 || y == 6) return -70;
+      return ((x + y) % 7 == 0) ? 140 : 100;
+    case TileKind::Door:
+      if (y == 0 || x == 0 || x == 11) return -60;
+      if (x == 9 && y == 6) return colour(230, 200, 80);
+      return x % 3 == 0 ? -35 : 0;
+    case TileKind::Cobble: {
+      const int row = y / 4;
+      if (y % 4 == 3 || (x + (row % 2) * 3) % 6 == 5) return -55;
+      return y % 4 == 0 ? 25 : ((x * 5 + y * 3) % 11 == 0 ? -15 : 0);
+    }
+    case TileKind::Castle: {
+      const int shift = y < 6 ? 0 : 6;
+      if (y == 5 || y == 11 || (x + shift) % 12 == 0) return -50;
+      if (y == 0 || y == 6) return 20;
+      return (x * 5 + y * 3) % 9 == 0 ? -15 : 0;
+    }
+    case TileKind::Battlement:
+      if (x >= 4 && x <= 7 && y < 5) return kClear;
+      if (y == 11 || x == 0 || x == 11) return -50;
+      if (y == 0 || (y == 5 && x >= 4 && x <= 7)) return 25;
+      return (x * 5 + y * 3) % 9 == 0 ? -15 : 0;
+    case TileKind::Star: {
+      const int sx = 2 + (number * 5) % 8, sy = 2 + (number * 3) % 7;
+      if (x == sx && y == sy) return colour(255, 255, 230);
+      if ((Abs(x - sx) + Abs(y - sy)) == 1 && number % 2 == 0) return colour(200, 200, 170);
+      return y;
+    }
+    case TileKind::Mat: return y == 0 ? 35 : ((y / 3) % 2 ? -25 : 0);
+    case TileKind::Trunk:
+      if (x < 3 || x > 8) return kClear;
+      if (x == 3 || x == 8) return -40;
+      return (x + y * 2) % 5 == 0 ? -25 : 0;
+    case TileKind::Bush: {
+      const int dx = x * 2 - 11, dy = y * 2 - 13;
+      if (dx * dx + dy * dy > 130 || y < 1) return kClear;
+      return ((x * 3 + y * 7) % 5 < 2) ? -45 : (dy < -4 ? 25 : 0);
+    }
+    case TileKind::Flower: {
+      if ((x == 5 || x == 6) && y >= 6) return colour(60, 150, 60);
+      if (y == 9 && (x == 7 || x == 8)) return colour(60, 150, 60);
+      const int dx = x * 2 - 11, dy = y * 2 - 7;
+      if (dx * dx + dy * dy <= 4) return colour(250, 220, 60);
+      if (dx * dx + dy * dy <= 30) return 0;
+      return kClear;
+    }
+    case TileKind::Plank:
+      if (y % 4 == 3) return -50;
+      if (x == ((y / 4) * 5 + 3) % 12) return -35;
+      return y == 0 ? 35 : 0;
+    case TileKind::Chimney:
+      if (y < 2) return -90;
+      return (y % 6 == 5 || (x + (y / 6) * 6) % 12 == 0) ? -70 : 0;
+    case TileKind::Banner:
+      if (x < 2 || x > 9) return kClear;
+      if (y >= 8 && Abs(x * 2 - 11) < (y - 7) * 2) return kClear;
+      if (y == 0) return colour(200, 170, 60);
+      return (x == 5 || x == 6) ? 60 : 0;
+    case TileKind::Lamp:
+      if (y < 4 && x >= 3 && x <= 8) return (y == 0 || x == 3 || x == 8) ? -60 : 40;
+      if (y >= 4 && (x == 5 || x == 6)) return colour(60, 60, 70);
+      if (y == 11 && x >= 3 && x <= 8) return colour(60, 60, 70);
+      return kClear;
+    case TileKind::Column:
+      if (x == 0 || x == 11) return -55;
+      return x % 3 == 0 ? -30 : (x % 3 == 1 ? 20 : 0);
+    case TileKind::Rope:
+      if (x < 5 || x > 6) return kClear;
+      return (y + x) % 3 == 0 ? -45 : 15;
+    default: return 0;
+  }
+}
 
 }  // namespace
 
@@ -110,12 +226,26 @@ bool ParseTileKind(std::string_view name, TileKind& kind) {
   return false;
 }
 
-TileImage DrawSampleTile(TileKind kind, int number, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+TileImage DrawSampleTile(TileKind kind, int number, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                         bool numbered) {
   TileImage t;
   for (int y = 0; y < kTileSide; ++y) {
     for (int x = 0; x < kTileSide; ++x) {
       int d = 0;
       std::uint8_t a = 255;
+      if (kind > TileKind::Hill) {
+        std::array<int, 3> own{};
+        bool useOwn = false;
+        d = LookShade(kind, number, x, y, own, useOwn);
+        if (d == kClear) {
+          t.Set(x, y, 0, 0, 0, 0);
+        } else if (useOwn) {
+          t.Set(x, y, Shade(own[0], 0), Shade(own[1], 0), Shade(own[2], 0));
+        } else {
+          t.Set(x, y, Shade(r, d), Shade(g, d), Shade(b, d));
+        }
+        continue;
+      }
       switch (kind) {
         case TileKind::Sky: d = y * 2; break;
         case TileKind::Ground: d = ((x * 7 + y * 5) % 11 == 0) ? -40 : 0; break;
@@ -142,10 +272,12 @@ TileImage DrawSampleTile(TileKind kind, int number, std::uint8_t r, std::uint8_t
             continue;
           }
           break;
+        default: break;
       }
       t.Set(x, y, Shade(r, d), Shade(g, d), Shade(b, d), a);
     }
   }
+  if (!numbered) return t;
   // The number, two digits in the top-left corner, so a frame shows which matrix is where.
   const int digits[2] = {(number / 10) % 10, number % 10};
   for (int i = 0; i < 2; ++i) {

@@ -26,9 +26,16 @@ struct TilesetSource {
 
 std::vector<std::uint8_t> WriteTileset(const TilesetSource& source);
 
-// The sample kinds of tile, drawn with their matrix number in the corner.
-enum class TileKind { Sky, Ground, Grass, Brick, Stone, Wood, Water, Cloud, Leaves, Sand, Metal, Hill };
+// The sample kinds of tile, drawn with their matrix number in the corner unless
+// numbered is false. The kinds after Hill are the levels' looks: transparent where
+// the thing they show has air around it (fence, spikes, bush, ...).
+enum class TileKind {
+  Sky, Ground, Grass, Brick, Stone, Wood, Water, Cloud, Leaves, Sand, Metal, Hill,
+  Spikes, Hay, Fence, Roof, Window, Door, Cobble, Castle, Battlement, Star, Mat, Trunk,
+  Bush, Flower, Plank, Chimney, Banner, Lamp, Column, Rope
+};
 bool ParseTileKind(std::string_view name, TileKind& kind);
-TileImage DrawSampleTile(TileKind kind, int number, std::uint8_t r, std::uint8_t g, std::uint8_t b);
+TileImage DrawSampleTile(TileKind kind, int number, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                         bool numbered = true);
 
 }  // namespace Tools
