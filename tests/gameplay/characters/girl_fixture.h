@@ -136,6 +136,7 @@ class TestGirl : public Girl {
     SetIsCat();
     SetHitsCostHealth(false);
   }
+  std::int32_t InvulnerableFrames() { return GetInvulnerabilityTimer().GetCount(); }
   // 0..4 while an attack sequence plays, else -1.
   int PlayingAttackStep() const {
     for (int i = 0; i < 5; ++i) {
