@@ -8,6 +8,7 @@
 
 #include "girl_fixture.h"
 #include "gameplay/level/update_freeze_mask.h"
+#include "runtime/flow/game_flow.h"
 #include "runtime/flow/transition_fade.h"
 
 namespace GirlTest {
@@ -32,7 +33,7 @@ class GirlDamage : public GirlLevelTest {
   }
 };
 
-enum class Setup { kGround, kAir, kScripted, kDebugFlight, kScriptedHold, kNotVulnerable, kBlinking, kCat, kFading };
+enum class Setup { kGround, kAir, kScripted, kDebugFlight, kScriptedHold, kNotVulnerable, kBlinking, kCat, kFading, kFlowChange };
 
 struct DamageCase {
   const char* name;
@@ -65,10 +66,17 @@ TEST_P(GirlTakeDamage, ProtectionsThenGaugeAndHurtState) {
       fade.StartFade(30, kFadeToBlack);
       g_pScreenFade = &fade;
       break;
+    case Setup::kFlowChange:
+      g_pScreenFade = &fade;
+      RequestFlowChange(kFlowReset, false, 2);
+      fade.StartFade(0, kFadeFromBlack);  // the screen is clear; only the change is pending
+      ASSERT_TRUE(fade.IsDone());
+      break;
   }
   const std::uint8_t before = Her().GetState();
   Her().TakeDamage(c.amount, c.type);
   g_pScreenFade = savedFade;
+  if (c.setup == Setup::kFlowChange) Game::ResetGameFlowForTest();
   EXPECT_EQ(m_team.gauge, c.gaugeAfter);
   EXPECT_EQ(Her().GetState(), c.stateAfter ? c.stateAfter : before);
   EXPECT_EQ(Her().IsKnockedOut(), c.knockedOut);
@@ -90,6 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"NotVulnerable", Setup::kNotVulnerable, kTen, kTen, 30, kTen, 0, false},
         DamageCase{"Blinking", Setup::kBlinking, kTen, kTen, 30, kTen, 0, false},
         DamageCase{"ScreenFadeRunning", Setup::kFading, kTen, kTen, 30, kTen, 0, false},
+        DamageCase{"FlowChangeInProgress", Setup::kFlowChange, kTen, kTen, 30, kTen, 0, false},
         DamageCase{"CatCostsNoHealth", Setup::kCat, kTen, kTen, 30, kTen, Girl::kGirlHurt, false}),
     [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
