@@ -480,7 +480,7 @@ void Girl::EnterQuickTurn() {
 
 void Girl::UpdateQuickTurn() {
   if (m_isCat) {
-    Girl::UpdateTurn();
+    UpdateTurn();
     return;
   }
   if (AllowInput(IsAttackInput())) {
@@ -567,7 +567,7 @@ void Girl::UpdateLand() {
 }
 
 void Girl::EnterDrop() {
-  Girl::EnterFall();
+  EnterFall();
   GetVelocity().x = 0;
   K2d::Entity::GetAcceleration().x = 0;
 }
@@ -576,7 +576,7 @@ void Girl::UpdateDrop() {
   if (GetMapContactFlags() & kFloorBit) SetState(kGirlDropLand, false);
 }
 
-void Girl::EnterDropLand() { Girl::EnterLand(); }
+void Girl::EnterDropLand() { EnterLand(); }
 
 void Girl::UpdateDropLand() {
   if (GetSequenceEvent() == kEventLandEnd) SetState(kGirlIdle, false);
@@ -681,11 +681,11 @@ void Girl::UpdateAirHurt() {
 }
 
 void Girl::EnterRatHurt() {
-  Girl::EnterHurt();
+  EnterHurt();
   PlayRole(kSeqRatHurt);
 }
 
-void Girl::UpdateRatHurt() { Girl::UpdateHurt(); }
+void Girl::UpdateRatHurt() { UpdateHurt(); }
 
 void Girl::EnterHazard() {
   if (!m_isCat) {
@@ -826,9 +826,9 @@ void Girl::UpdateAirAttack() {
   }
 }
 
-void Girl::EnterFallAttack() { Girl::EnterAirAttack(); }
+void Girl::EnterFallAttack() { EnterAirAttack(); }
 
-void Girl::UpdateFallAttack() { Girl::UpdateAirAttack(); }
+void Girl::UpdateFallAttack() { UpdateAirAttack(); }
 
 void Girl::TestAttackHits() {
   VeloraEnvMain* pEnv = GetEnvMain();

@@ -207,11 +207,13 @@ class Girl : public VeloraEntity {
   void SetCharacterNumber(std::uint16_t number) { m_characterNumber = number; }
   std::uint16_t GetCharacterNumber() const { return m_characterNumber; }
   void SetPreloadList(FileRefList* pList) { m_pPreloadList = pList; }
+  FileRefList* GetPreloadList() const { return m_pPreloadList; }
   bool IsCat() const { return m_isCat != 0; }
   bool IsAlternateSetSelected() const { return m_alternateSelected != 0; }
   std::int32_t GetComboIndex() const { return m_comboIndex; }
   std::uint8_t GetPreviousState() const { return m_previousState; }
   const Vec2Fx& GetLastSafePosition() const { return m_lastSafePosition; }
+  void SetLastSafePosition(const Vec2Fx& position) { m_lastSafePosition = position; }
   bool IsKnockedOut() const { return m_knockedOut != 0; }
   bool DoHitsCostHealth() const { return m_hitsCostHealth != 0; }
   bool IsComboEnabled() const { return m_comboEnabled != 0; }
