@@ -18,6 +18,7 @@
 #include "runtime/render/renderer.h"
 #include "tests/support/fake_graphics_device.h"
 #include "tests/support/temp_folder.h"
+#include "tools/writers/anim_bank_writer.h"
 #include "tools/writers/layer_writer.h"
 #include "tools/writers/scene_writer.h"
 #include "tools/writers/tileset_writer.h"
@@ -84,6 +85,14 @@ struct World {
     std::vector<std::uint8_t> scene;
     Tools::WriteScene(entries, scene);
     WriteFile(folder / "big.scn", scene);
+    // The black overlay every level set-up gives its fader.
+    Tools::FigureBank black;
+    black.name = "black";
+    black.figure = Tools::Figure::kBlock;
+    black.frames = 1;
+    black.width = 48;
+    black.height = 32;
+    WriteFile(folder / "black_screen.anb", Tools::WriteAnimBank(Tools::DrawFigureBank(black)));
     FileManager::SetDataFolder(folder.string());
     FileManager::Init();
     g_appActive = 1;
@@ -92,7 +101,7 @@ struct World {
     Renderer::CheckDevice();
     queue = std::make_unique<SpDrawManager>();
     // Every file stays loaded, as a world's preload holds them.
-    for (const char* name : {"big.scn", "big.tsb", "types.tyb"}) held.push_back(FileManager::MakeRef(name));
+    for (const char* name : {"big.scn", "big.tsb", "types.tyb", "black_screen.anb"}) held.push_back(FileManager::MakeRef(name));
     for (const char* name : kLayers) held.push_back(FileManager::MakeRef(name));
   }
   ~World() {

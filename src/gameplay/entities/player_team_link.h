@@ -32,6 +32,11 @@ class PlayerTeamLink {
   // The whole team's health, 0 to 100.0.
   virtual Fixed GetBraveryGauge() const { return 0; }
   virtual void SetBraveryGauge(Fixed gauge) { (void)gauge; }
+  // Level set-up: the current girl enters the level at the player start.
+  virtual void PlaceCurrentGirl(const Vec2Fx& position, bool faceLeft) {
+    (void)position;
+    (void)faceLeft;
+  }
 };
 
 // Null while no team exists.

@@ -14,6 +14,8 @@
 #include "gameplay/pickups/coin_manager.h"
 #include "runtime/gamesound/game_sound.h"
 #include "engine/k2d/layer_ge.h"
+#include "gameplay/camera/entity_camera.h"
+#include "gameplay/characters/girl.h"
 #include "gameplay/entities/player_team_link.h"
 #include "gameplay/entities/velora_entity.h"
 #include "gameplay/level/entity_factory_slot.h"
@@ -320,24 +322,43 @@ void VeloraEnvMain::SetupLevel(std::uint8_t roomIndex) {
   const K2d::Rect bounds = m_pPlainZones[0].GetZone(0).rect;
   Assert(bounds.x1 <= bounds.x2 && bounds.y1 <= bounds.y2, "playfield %s: bounds zone 0 is inverted", playfieldName);
 
-  // The level camera replaces the plain one when the world gives its own.
-  if (GetCamera() == nullptr) CreateCamera();
-  GetCamera()->SetBounds(bounds, 1);
+  auto* pCamera = new EntityCamera(&m_cameraLink);
+  SetCamera(pCamera);
+  pCamera->SetBounds(bounds, 1);
 
   m_mainSpawn.SetOwnerEnv(this);
   m_platformSpawn.SetOwnerEnv(this);
-  m_mainSpawn.AddCameraZone(GetCamera(), Vec2Fx(96 * kFxOne, 96 * kFxOne));
-  m_platformSpawn.AddCameraZone(GetCamera(), Vec2Fx(192 * kFxOne, 192 * kFxOne));
+  m_fader.CreateOverlay(this);
+  m_mainSpawn.AddCameraZone(pCamera, Vec2Fx(96 * kFxOne, 96 * kFxOne));
+  m_platformSpawn.AddCameraZone(pCamera, Vec2Fx(192 * kFxOne, 192 * kFxOne));
   m_mainSpawn.CreateGrid(256, bounds);
   m_platformSpawn.CreateGrid(256, bounds);
-  m_nearCull.AddCameraZone(GetCamera(), Vec2Fx(160 * kFxOne, 160 * kFxOne));
-  m_farCull.AddCameraZone(GetCamera(), Vec2Fx(384 * kFxOne, 384 * kFxOne));
+  m_nearCull.AddCameraZone(pCamera, Vec2Fx(160 * kFxOne, 160 * kFxOne));
+  m_farCull.AddCameraZone(pCamera, Vec2Fx(384 * kFxOne, 384 * kFxOne));
+  // Stone chips stop where the near cull zones end.
+  m_effects.SetNearCullZones(&m_nearCull.GetZoneList());
 
   CreateSpawnPoints(roomIndex);
 
   if (m_playerStart == Vec2Fx()) {
     Assert(false, "Unable to find player start! (UseDoorStart: %s  Index: %u)", m_doorStartOn ? "true" : "false",
            static_cast<unsigned>(m_doorIndex));
+  }
+  PlayerTeamLink* pTeam = GetPlayerTeamLink();
+  if (pTeam != nullptr) pTeam->PlaceCurrentGirl(m_playerStart, false);
+
+  if (VeloraEntity* pGirl = pTeam != nullptr ? pTeam->GetCurrentGirl() : nullptr) {
+    pCamera->FollowGirl(true);
+    if (!m_doorStartOn) {
+      UpdateCamera();
+      UpdateSpawnZones();
+      UpdateSpawning();
+      m_freezeMask.UpdateLists();
+    }
+    if (m_pDialogs) {
+      auto* pAsGirl = dynamic_cast<Girl*>(pGirl);
+      m_pDialogs->SetActionMap(pAsGirl != nullptr ? pAsGirl->GetActionMap() : nullptr);
+    }
   }
 
   const std::uint32_t state = GetCurrentStateNumber();
@@ -346,6 +367,8 @@ void VeloraEnvMain::SetupLevel(std::uint8_t roomIndex) {
     RetireExtendedZone(0);
   }
 }
+
+EntityCamera* VeloraEnvMain::GetEntityCamera() const { return dynamic_cast<EntityCamera*>(GetCamera()); }
 
 void VeloraEnvMain::UpdateSpawning() {
   m_mainSpawn.SpawnActive();

@@ -13,6 +13,7 @@
 #include "engine/k2d/cull_controller.h"
 #include "engine/k2d/spawn_controller.h"
 #include "engine/k2d/zone_array.h"
+#include "gameplay/level/level_camera_link.h"
 #include "gameplay/level/level_cut_scene_manager.h"
 #include "gameplay/level/level_dialog_manager.h"
 #include "gameplay/level/update_freeze_mask.h"
@@ -20,6 +21,7 @@
 #include "gameplay/effects/value_fader.h"
 #include "runtime/base/vec2fx.h"
 
+class EntityCamera;
 class VeloraEntity;
 
 class VeloraEnvMain : public Qex::EnvMain {
@@ -63,9 +65,12 @@ class VeloraEnvMain : public Qex::EnvMain {
   // Reads "<sceneName>.scn" and appends its layers; a missing file, a layer of no kind
   // or a scene without a playfield is fatal.
   void AddScene(const char* sceneName);
-  // After AddScene: zones, camera bounds, spawning and culling, the scene's objects
-  // and the player start. roomIndex is 0 for a level's main scene.
+  // After AddScene: zones, the level camera and its bounds, the fader's overlay,
+  // spawning and culling, the scene's objects, the team's girl at the player start
+  // with the camera on her. roomIndex is 0 for a level's main scene.
   void SetupLevel(std::uint8_t roomIndex);
+  // The level camera SetupLevel made, or null (before it, or another camera was set).
+  EntityCamera* GetEntityCamera() const;
 
   std::uint8_t GetLayersAdded() const { return m_layersAdded; }
   std::uint8_t GetPlayfieldCount() const { return m_playfieldCount; }
@@ -212,6 +217,7 @@ class VeloraEnvMain : public Qex::EnvMain {
   // Deleted first in the destructor's body: a scene or a line may still point at entities.
   std::unique_ptr<LevelCutSceneManager> m_pCutScenes;
   std::unique_ptr<LevelDialogManager> m_pDialogs;
+  LevelCameraLink m_cameraLink{*this};
 
  protected:
   std::uint8_t m_linkSequenceRunning = 0;

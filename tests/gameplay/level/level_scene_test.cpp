@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/k2d/camera.h"
+#include "gameplay/camera/entity_camera.h"
 #include "engine/k2d/layer_ge.h"
 #include "engine/sprite/tile_map_fixture.h"
 #include "gameplay/entities/player_team_link.h"
@@ -76,6 +77,13 @@ class LevelScene : public TestSupport::TileMapFixture {
     WriteTileset("tiles.tsb", FlatTileset(2));
     const auto types = Tools::WriteTypeset(Tools::StandardTypes());
     Write("types.tyb", std::string(types.begin(), types.end()));
+    // The fader's overlay, made by every level set-up.
+    CopyFromDataSet("black_screen.anb");
+  }
+  void CopyFromDataSet(const std::string& name) {
+    const auto bytes = Tools::ReadWholeFile(std::filesystem::path(VELORA_TEST_DATA_DIR) / name);
+    ASSERT_TRUE(bytes.has_value()) << name;
+    Write(name, std::string(bytes->begin(), bytes->end()));
   }
   // A 2 x 1 block layer; a playfield carries the typeset, bounds and the records.
   // bounds: 0 none, 1 the level's, 2 inverted.
@@ -174,11 +182,7 @@ TEST_F(LevelScene, TheSampleLevelLoadsFromTheDataSet) {
   std::vector<std::string> names;
   for (const char* name : SampleScenes::DataFileNames()) names.emplace_back(name);
   names.insert(names.end(), {"sample_tiles.tsb", "types.tyb"});
-  for (const std::string& name : names) {
-    const auto bytes = Tools::ReadWholeFile(std::filesystem::path(VELORA_TEST_DATA_DIR) / name);
-    ASSERT_TRUE(bytes.has_value()) << name;
-    Write(name, std::string(bytes->begin(), bytes->end()));
-  }
+  for (const std::string& name : names) CopyFromDataSet(name);
   VeloraEnvMain env;
   env.AddScene(SampleScenes::kSampleLevel);
   env.SetupLevel(0);
@@ -196,7 +200,8 @@ TEST_F(LevelScene, TheSampleLevelLoadsFromTheDataSet) {
 class Girl : public VeloraEntity {
  public:
   explicit Girl(VeloraEnvMain& env) : VeloraEntity(&env, nullptr) { env.GetCharacterList().Add(this); }
-  void Tick() override {}
+  void Tick() override { ++ticks; }
+  int ticks = 0;
 };
 
 class Team : public PlayerTeamLink {
@@ -207,7 +212,15 @@ class Team : public PlayerTeamLink {
   void TakeDamage(VeloraEntity&, Fixed, std::uint32_t) override {}
   void AddBraveryPoints(Fixed) override {}
   void ShowBraveryPoints(VeloraEnvMain&, const Vec2Fx&, std::uint8_t) override {}
+  // With a level to place into, the first placement brings the girl.
+  void PlaceCurrentGirl(const Vec2Fx& position, bool faceLeft) override {
+    if (pGirl == nullptr && pPlaceInto != nullptr) pGirl = new Girl(*pPlaceInto);
+    if (pGirl != nullptr) pGirl->SetPosition(position);
+    placements.push_back(faceLeft ? "left" : "right");
+  }
   VeloraEntity* pGirl = nullptr;
+  VeloraEnvMain* pPlaceInto = nullptr;
+  std::vector<std::string> placements;
 };
 
 class World : public LevelWorldLink {
@@ -417,6 +430,54 @@ TEST(LevelWithoutManagers, StartsNothingAndIsAlwaysIdle) {
   EXPECT_FALSE(env.IsCutSceneActive());
   EXPECT_TRUE(env.IsDialogIdle());
   env.Tick();
+}
+
+TEST_F(LevelTick, SetupPlacesTheGirlAndTheCameraFollowsHerAtOnce) {
+  records = {Record(60, 300, 100)};
+  WriteScene("tick", {{"tick_pf.lyb"}});
+  VeloraEnvMain env;
+  team.pPlaceInto = &env;
+  env.AddScene("tick");
+  env.SetupLevel(0);
+  ASSERT_NE(team.pGirl, nullptr);
+  EXPECT_EQ(team.placements, (std::vector<std::string>{"right"}));
+  EXPECT_EQ(team.pGirl->GetPosition(), Vec2Fx(Px(300), Px(100)));
+  EntityCamera* pCamera = env.GetEntityCamera();
+  ASSERT_NE(pCamera, nullptr);
+  EXPECT_EQ(env.GetCamera(), pCamera);
+  EXPECT_EQ(pCamera->GetTargetEntity(), team.pGirl);
+  EXPECT_EQ(pCamera->GetMode(), EntityCamera::kModeFollowGirl);
+  EXPECT_EQ(pCamera->GetBounds(), env.GetPlainZones()->GetZone(0).rect);
+  // Snapped and kept inside the 256-px-wide bounds.
+  EXPECT_EQ(pCamera->GetPosition().x, 0);
+  // The first frame's lists ran once, the fader has its overlay, the chips their cull zones.
+  EXPECT_EQ(static_cast<Girl*>(team.pGirl)->ticks, 1);
+  EXPECT_NE(env.GetValueFader().GetOverlay(), nullptr);
+  EXPECT_EQ(env.GetEffectList().GetNearCullZones(), &env.GetNearCullController().GetZoneList());
+}
+
+TEST_F(LevelTick, ADoorStartSkipsTheFirstFrameAndNoTeamPlacesNobody) {
+  records = {Record(51, 120, 80, 2)};
+  WriteScene("tick", {{"tick_pf.lyb"}});
+  {
+    VeloraEnvMain env;
+    team.pPlaceInto = &env;
+    env.AddScene("tick");
+    env.SetDoorStart(2, true);
+    env.SetupLevel(0);
+    ASSERT_NE(team.pGirl, nullptr);
+    EXPECT_EQ(team.pGirl->GetPosition(), Vec2Fx(Px(120), Px(80)));
+    EXPECT_EQ(env.GetEntityCamera()->GetTargetEntity(), team.pGirl);
+    EXPECT_EQ(static_cast<Girl*>(team.pGirl)->ticks, 0);
+  }
+  team.pGirl = nullptr;
+  SetPlayerTeamLink(nullptr);
+  VeloraEnvMain env;
+  env.AddScene("tick");
+  env.SetDoorStart(2, true);
+  env.SetupLevel(0);
+  EXPECT_EQ(env.GetEntityCamera()->GetTargetEntity(), nullptr);
+  EXPECT_TRUE(env.GetCharacterList().IsEmpty());
 }
 
 struct SetupDeath {
