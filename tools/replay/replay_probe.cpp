@@ -46,6 +46,7 @@ ReplayProbe::Snapshot ReplayProbe::Take() {
   snapshot.stateNumber = GetCurrentStateNumber();
   snapshot.lives = Lives::Get();
   if (PlayerTeamLink* team = GetPlayerTeamLink()) {
+    snapshot.gauge = team->GetBraveryGauge();
     if (VeloraEntity* girl = team->GetCurrentGirl()) {
       snapshot.hasGirl = true;
       snapshot.girlPosition = girl->GetPosition();

@@ -1,5 +1,6 @@
 #include "tools/replay/replay_runner.h"
 
+#include <cstring>
 #include <memory>
 
 #include "game/game_state_factory.h"
@@ -67,7 +68,7 @@ int ReplayRunner::Run() {
   backend.SetFrameStart(&OnFrameStart, this);
 
   GamePlatform platform;
-  platform.createDevice = &HeadlessDevice;
+  platform.createDevice = m_options.createDevice != nullptr ? m_options.createDevice : &HeadlessDevice;
   platform.desktopSize = &WideDesktop;
   platform.input = &backend;
   platform.saveStorage = &save;
@@ -87,7 +88,11 @@ int ReplayRunner::Run() {
   GetFrameThrottle().SetEnabled(false);
   s_runner = this;
   s_backend = &backend;
+  Game::SetStepObserver(&OnStep);
   const int gameExit = Game::RunGameMain(platform, &Game::MakeGameState);
+  Game::SetStepObserver(nullptr);
+  GetFrameThrottle().SetEnabled(true);
+  g_quitRequested = 0;
   s_runner = nullptr;
   s_backend = nullptr;
 
@@ -107,6 +112,13 @@ int ReplayRunner::Run() {
     return kExitFailed;
   }
   return kExitOk;
+}
+
+// The game leaves its last state to the process's end; a replay deletes it while
+// the renderer still runs, so its teardown is played too and a second run in the
+// same process starts clean.
+void ReplayRunner::OnStep(const char* step) {
+  if (std::strcmp(step, "RendererShutdown") == 0) Game::ResetGameFlowForTest();
 }
 
 void ReplayRunner::OnFrameStart(void* context) { static_cast<ReplayRunner*>(context)->FrameStart(); }
@@ -175,6 +187,10 @@ void ReplayRunner::BeforeStateUpdate() {
     RequestFlowChange(kFlowReplace, true, m_target);
     m_stateRequested = true;
   }
+  if (!m_builtSeen && GetCurrentStateNumber() == m_target && (m_target == 0 || m_stateRequested)) {
+    m_builtSeen = true;
+    if (m_options.observer != nullptr) m_options.observer->OnStateBuilt();
+  }
   if (!m_started) return;
   for (std::uint8_t exitIndex : m_pendingExits) {
     LevelWorldLink* world = GetLevelWorldLink();
@@ -191,6 +207,7 @@ void ReplayRunner::BeforeStateUpdate() {
 void ReplayRunner::AfterStateUpdate() {
   if (!m_started || m_quitting) return;
   m_last = ReplayProbe::Take();
+  if (m_options.observer != nullptr) m_options.observer->OnFrameEnd(m_frame);
   if (m_options.traceEvery != 0 && m_frame % m_options.traceEvery == 0)
     std::fprintf(m_out, "%s\n", ReplayProbe::TraceLine(m_frame, m_last).c_str());
   if (m_options.hasExpectState && !m_reachedExpected && HasFlowReached(m_options.expectState)) {

@@ -9,8 +9,19 @@
 #include <cstdio>
 #include <string>
 
+#include "runtime/render/renderer.h"
 #include "tools/replay/replay_probe.h"
 #include "tools/replay/replay_script.h"
+
+// Told of a run's milestones, for measurements in the same process (benchmarks).
+class ReplayObserver {
+ public:
+  virtual ~ReplayObserver() = default;
+  // The started state exists for the first time (its constructor has run).
+  virtual void OnStateBuilt() {}
+  // After the state's update of each frame from frame 0 on.
+  virtual void OnFrameEnd(std::uint32_t frame) { (void)frame; }
+};
 
 struct ReplayOptions {
   bool hasState = false;
@@ -22,6 +33,10 @@ struct ReplayOptions {
   std::uint32_t traceEvery = 0;  // 0: no trace
   bool hasExpectState = false;
   std::uint32_t expectState = 0;
+
+  // Null: a headless software device of the wide screen.
+  Renderer::DeviceFactory createDevice = nullptr;
+  ReplayObserver* observer = nullptr;
 
   static constexpr std::uint32_t kDefaultTail = 600;
   // Frames the program may take before frame 0 (the start fades, the level's load).
@@ -48,6 +63,7 @@ class ReplayRunner {
   static void OnFrameStart(void* context);
   static void OnQueueBegin();
   static void OnQueueEnd();
+  static void OnStep(const char* step);
 
   void FrameStart();
   void BeforeStateUpdate();
@@ -65,6 +81,7 @@ class ReplayRunner {
   std::uint32_t m_target = 0;
   bool m_stateRequested = false;
   bool m_started = false;
+  bool m_builtSeen = false;
   bool m_quitting = false;
   bool m_failed = false;
   bool m_reachedExpected = false;
