@@ -1,4 +1,5 @@
 #include "tools/replay/replay_script.h"
+#include "tools/replay/replay_expectation.h"
 
 #include <gtest/gtest.h>
 
@@ -134,6 +135,41 @@ TEST(ReplayScript, FilesAreReadWholeAndAMissingOneIsNamed) {
 
   EXPECT_FALSE(script.ReadFile(folder.string(), error));
   EXPECT_EQ(error, folder.string() + ": cannot be read: Is a directory");
+  TestSupport::RemoveTempFolder(folder);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReplayExpectation, ReadsTheRunsOptionsAndNamesABadLine) {
+  const std::filesystem::path folder = TestSupport::MakeTempFolder("velora_replay_expectation");
+  const std::filesystem::path good = folder / "good.expected";
+  std::ofstream(good) << "# level one to its exit\nstate 19\nexpect-state 20   # the next level\n\nchecksum 0x12ab\n";
+  ReplayExpectation expectation;
+  std::string error;
+  ASSERT_TRUE(expectation.ReadFile(good.string(), error)) << error;
+  EXPECT_EQ(expectation.GetArguments(), (std::vector<std::string>{"--state", "19", "--expect-state", "20"}));
+  EXPECT_EQ(expectation.checksum, "0x12ab");
+  EXPECT_EQ(expectation.lines.size(), 5u);
+
+  struct Bad {
+    const char* text;
+    const char* error;
+  };
+  const Bad bad[] = {
+      {"state\n", ":1: expected '<key> <value>'"},
+      {"state 19\nlevel 3\n", ":2: unknown key 'level'"},
+      {"frames -4\n", ":1: frames takes a decimal number, not '-4'"},
+      {"seed 1 2\n", ":1: expected '<key> <value>'"},
+  };
+  const std::filesystem::path path = folder / "bad.expected";
+  for (const Bad& b : bad) {
+    std::ofstream(path, std::ios::trunc) << b.text;
+    EXPECT_FALSE(expectation.ReadFile(path.string(), error));
+    EXPECT_EQ(error, path.string() + b.error);
+  }
+  EXPECT_FALSE(expectation.ReadFile((folder / "none.expected").string(), error));
   TestSupport::RemoveTempFolder(folder);
 }
 

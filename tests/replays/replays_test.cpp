@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/replay/replay_expectation.h"
+
 extern char** environ;
 
 namespace {
@@ -26,45 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kFolder = VELORA_TEST_SOURCE_DIR;
-
-struct Expectation {
-  std::vector<std::string> arguments;  // velora_replay's options besides the script
-  std::string checksum;                // "0x........", empty when none is stored yet
-  std::vector<std::string> lines;      // the file, for regeneration
-  std::string error;
-};
-
-// "<key> <value>" lines: state, frames, seed, expect-state, checksum; '#' comments.
-Expectation ReadExpectation(const fs::path& path) {
-  Expectation expectation;
-  std::ifstream file(path);
-  if (!file) {
-    expectation.error = path.string() + ": missing (every script needs its expected state and checksum)";
-    return expectation;
-  }
-  std::string line;
-  while (std::getline(file, line)) {
-    expectation.lines.push_back(line);
-    const std::string content = line.substr(0, line.find('#'));
-    std::istringstream words(content);
-    std::string key, value, extra;
-    if (!(words >> key)) continue;
-    if (!(words >> value) || (words >> extra)) {
-      expectation.error = path.string() + ": '" + line + "' is not '<key> <value>'";
-      return expectation;
-    }
-    if (key == "checksum") {
-      expectation.checksum = value;
-    } else if (key == "state" || key == "frames" || key == "seed" || key == "expect-state") {
-      expectation.arguments.push_back("--" + key);
-      expectation.arguments.push_back(value);
-    } else {
-      expectation.error = path.string() + ": unknown key '" + key + "'";
-      return expectation;
-    }
-  }
-  return expectation;
-}
 
 struct RunOutput {
   std::vector<std::string> lines;
@@ -142,10 +105,11 @@ class Replays : public ::testing::TestWithParam<std::string> {};
 TEST_P(Replays, TwoRunsAgreeAndGiveTheStoredChecksum) {
   const fs::path script = kFolder / (GetParam() + ".txt");
   const fs::path expectedPath = kFolder / (GetParam() + ".expected");
-  const Expectation expectation = ReadExpectation(expectedPath);
-  ASSERT_TRUE(expectation.error.empty()) << expectation.error;
+  ReplayExpectation expectation;
+  std::string error;
+  ASSERT_TRUE(expectation.ReadFile(expectedPath.string(), error)) << error;
 
-  std::vector<std::string> arguments = expectation.arguments;
+  std::vector<std::string> arguments = expectation.GetArguments();
   arguments.insert(arguments.end(), {"--script", script.string(), "--trace", "1"});
   const std::string errorFile = ::testing::TempDir() + "velora_replay_" + GetParam() + ".stderr";
   const RunOutput first = RunReplay(arguments, errorFile);

@@ -339,6 +339,11 @@ bool FileExists(const char* name) {
   return Platform::RegularFileExists(ResolvePath(name).c_str());
 }
 
+void ForEachRecord(void (*visit)(const char* name, bool loaded, void* context), void* context) {
+  for (Bucket& b : s_buckets)
+    for (FileRecord* r = b.First(); r != nullptr; r = Bucket::Next(r)) visit(r->Name(), r->IsLoaded(), context);
+}
+
 void Flush() {
   for (Bucket& b : s_buckets) {
     FileRecord* r = b.First();

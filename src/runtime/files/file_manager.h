@@ -58,6 +58,8 @@ bool IsRefLoaded(const void* data);           // false for null
 // fileSize of the record of that name, 0 when there is none; creates nothing.
 std::uint32_t GetFileSize(const char* name);
 bool FileExists(const char* name);
+// Visits every record held (loaded or not), so a measurement can list what a state loaded.
+void ForEachRecord(void (*visit)(const char* name, bool loaded, void* context), void* context);
 // Frees every record without references and without the keep-always flag.
 void Flush();
 bool HasQueuedLoads();

@@ -3,8 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "runtime/base/lookup2.h"
 #include "runtime/files/file_record.h"
@@ -193,6 +197,24 @@ TEST_F(FileManagerTest, FileExistsGoesThroughTheResolver) {
   EXPECT_FALSE(FileManager::HasQueuedLoads());
   // 15 + 234 = 249 characters is still a name that may be asked about.
   EXPECT_FALSE(FileManager::FileExists(std::string(234, 'x').c_str()));
+}
+
+TEST_F(FileManagerTest, EveryHeldRecordIsVisitedOnceWithItsLoadState) {
+  Write("a.bin", "abc");
+  Write("b.bin", "defg");
+  FileRef a = FileManager::MakeRefAsync("a.bin");
+  Drain();
+  FileRef b = FileManager::MakeRefAsync("B.bin");
+  std::vector<std::pair<std::string, bool>> seen;
+  FileManager::ForEachRecord(
+      [](const char* name, bool loaded, void* context) {
+        static_cast<std::vector<std::pair<std::string, bool>>*>(context)->emplace_back(name, loaded);
+      },
+      &seen);
+  std::sort(seen.begin(), seen.end());
+  const std::vector<std::pair<std::string, bool>> expected = {{"B.bin", false}, {"a.bin", true}};
+  EXPECT_EQ(seen, expected);
+  Drain();
 }
 
 TEST_F(FileManagerTest, ResolvedPathIsBelowTheDataFolder) {

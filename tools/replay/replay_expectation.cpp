@@ -1,0 +1,77 @@
+#include "tools/replay/replay_expectation.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+bool ParseNumber(const std::string& word, std::uint32_t& out) {
+  if (word.empty() || word.size() > 10) return false;
+  std::uint64_t value = 0;
+  for (char c : word) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  if (value > 0xFFFFFFFFull) return false;
+  out = static_cast<std::uint32_t>(value);
+  return true;
+}
+
+}  // namespace
+
+bool ReplayExpectation::ReadFile(const std::string& path, std::string& error) {
+  *this = ReplayExpectation{};
+  std::ifstream file(path);
+  if (!file) {
+    error = path + ": missing (every script needs its expected state and checksum beside it)";
+    return false;
+  }
+  std::string line;
+  int number = 0;
+  while (std::getline(file, line)) {
+    ++number;
+    lines.push_back(line);
+    std::istringstream words(line.substr(0, line.find('#')));
+    std::string key, value, extra;
+    if (!(words >> key)) continue;
+    const std::string where = path + ":" + std::to_string(number) + ": ";
+    if (!(words >> value) || (words >> extra)) {
+      error = where + "expected '<key> <value>'";
+      return false;
+    }
+    if (key == "checksum") {
+      checksum = value;
+      continue;
+    }
+    std::optional<std::uint32_t>* field = key == "state"          ? &state
+                                          : key == "frames"       ? &frames
+                                          : key == "seed"         ? &seed
+                                          : key == "expect-state" ? &expectState
+                                                                  : nullptr;
+    if (field == nullptr) {
+      error = where + "unknown key '" + key + "'";
+      return false;
+    }
+    std::uint32_t parsed = 0;
+    if (!ParseNumber(value, parsed)) {
+      error = where + key + " takes a decimal number, not '" + value + "'";
+      return false;
+    }
+    *field = parsed;
+  }
+  return true;
+}
+
+std::vector<std::string> ReplayExpectation::GetArguments() const {
+  std::vector<std::string> arguments;
+  const auto add = [&](const char* option, const std::optional<std::uint32_t>& value) {
+    if (!value) return;
+    arguments.push_back(option);
+    arguments.push_back(std::to_string(*value));
+  };
+  add("--state", state);
+  add("--frames", frames);
+  add("--seed", seed);
+  add("--expect-state", expectState);
+  return arguments;
+}
