@@ -1,0 +1,188 @@
+#include "gameplay/characters/nibbet.h"
+
+#include "engine/k2d/anim_ge.h"
+#include "gameplay/characters/nibbet_sequences.h"
+#include "gameplay/characters/velora_player.h"
+#include "runtime/gamesound/game_sound.h"
+
+namespace {
+
+using namespace NibbetSequences;
+
+constexpr std::uint8_t kFloorBit = 8;
+constexpr Fixed kMaxRiseSpeed = -2 * kFxOne;
+
+void PlayCharacterSound(std::uint16_t sound) { GameSound::PlayEffectUnique(sound, 80, 127, 64, 0); }
+
+// The entry of a record in either set, or -1.
+int EntryOf(const K2d::AnimSpec* pRecord, const K2d::AnimSpec (&set)[kEntryCount]) {
+  if (pRecord < &set[0] || pRecord >= &set[0] + kEntryCount) return -1;
+  return static_cast<int>(pRecord - &set[0]);
+}
+
+}  // namespace
+
+Nibbet::Nibbet(VeloraEnvMain* pEnv, GameActionMap* pActionMap)
+    : Girl(pEnv, pActionMap), m_outfitPlayer(*this, kOutfitBankFormat) {
+  SetHitsCostHealth(false);
+  SetIsCat();
+  // Palettes never reach the draw here, so its file is not named.
+  SetAnim(new K2d::AnimGe(), true);
+  ReferenceSound(kAttackSound);
+  ReferenceSound(kImpactSound);
+  InstallSet(false);
+}
+
+Nibbet::~Nibbet() = default;
+
+void Nibbet::Tick() { Girl::Tick(); }
+
+std::uint8_t Nibbet::PaletteRowForOutfit(std::uint8_t outfit) {
+  return outfit < sizeof kOutfitPaletteRows ? kOutfitPaletteRows[outfit] : 0;
+}
+
+void Nibbet::InstallSet(bool setB) {
+  const K2d::AnimSpec (&set)[kEntryCount] = setB ? kSetB : kSetA;
+  SetSequenceForRole(kSeqAttack, &set[kAttack1]);
+  SetSequenceForRole(kSeqAirAttack, &set[kAirAttack]);
+  SetSequenceForRole(kSeqHurt, &set[kHurt]);
+  SetSequenceForRole(kSeqAirHurt, &set[kAirHurt]);
+  SetSequenceForRole(kSeqRatHurt, &set[kRatHurt]);
+  SetSequenceForRole(kSeqIdle, &set[kIdle]);
+  SetSequenceForRole(kSeqJump, &set[kJump]);
+  SetSequenceForRole(kSeqJumpTop, &set[kJumpTop]);
+  SetSequenceForRole(kSeqFall, &set[kFall]);
+  SetSequenceForRole(kSeqFallLoop, &set[kFallLoop]);
+  SetSequenceForRole(kSeqLand, &set[kLand]);
+  SetSequenceForRole(kSeqRun, &set[kRun]);
+  SetSequenceForRole(kSeqTurn, &set[kTurn]);
+  SetSequenceForRole(kSeqQuickTurn, &set[kQuickTurn]);
+  SetSequenceForRole(kSeqToDefaultSet, &set[kToDefaultSet]);
+  SetSequenceForRole(kSeqToAlternateSet, &set[kToAlternateSet]);
+  SetSequenceForRole(kSeqCrank, &set[kCrank]);
+  SetSequenceForRole(kSeqKnockedOut, &set[kKnockedOut]);
+}
+
+void Nibbet::InitState() {
+  switch (GetState()) {
+    case kNibbetAppear:
+      SetVisible(true);
+      PlaySequence(&kSetA[kIdle], true);
+      K2d::Entity::GetAcceleration().y = kAppearGravity;
+      break;
+    case kNibbetHeld: break;
+    default: Girl::InitState(); break;
+  }
+}
+
+void Nibbet::UpdateState() {
+  MoveWithCollision();
+  RestoreBlockedAxes();
+  switch (GetState()) {
+    case kNibbetAppear: SetState(kGirlIdle, false); break;
+    case kNibbetHeld: break;
+    default: Girl::UpdateState(); break;
+  }
+}
+
+bool Nibbet::PlaySequence(const K2d::AnimSpec* pSpec, bool force) {
+  return m_outfitPlayer.Play(pSpec, force, BankNumberForOutfit(GetOutfit()));
+}
+
+void Nibbet::PreloadHook(bool flag) {
+  (void)flag;
+  if (FileRefList* pList = GetPreloadList()) PreloadOutfit(*pList, GetOutfit());
+}
+
+void Nibbet::PreloadOutfit(FileRefList& list, std::uint8_t outfit) {
+  // Its bank loads when it is first called out.
+  (void)list;
+  (void)outfit;
+}
+
+void Nibbet::LoadOutfitAnims(std::uint8_t outfit) {
+  m_outfitPlayer.LoadOutfitAnims(GetPreloadList(), BankNumberForOutfit(GetOutfit()), BankNumberForOutfit(outfit));
+}
+
+void Nibbet::SetOutfit(std::uint8_t outfit) {
+  Girl::SetOutfit(outfit);
+  const bool setB = UsesSetB(outfit);
+  InstallSet(setB);
+  SetPaletteRow(PaletteRowForOutfit(outfit));
+  // The playing entry's twin of the new set, or the same record from the new bank.
+  const K2d::AnimSpec* pPlaying = m_outfitPlayer.GetPlayingRecord();
+  if (!pPlaying) pPlaying = m_outfitPlayer.GetLastRecord();
+  int entry = EntryOf(pPlaying, kSetA);
+  if (entry < 0) entry = EntryOf(pPlaying, kSetB);
+  const K2d::AnimSpec* pTwin = entry >= 0 ? &(setB ? kSetB : kSetA)[entry] : nullptr;
+  m_outfitPlayer.Replay(BankNumberForOutfit(outfit), pTwin);
+}
+
+void Nibbet::PlaceInEnv(const Vec2Fx& position, bool faceLeft) {
+  Girl::PlaceInEnv(position, faceLeft);
+  SetDrawDepth(kDrawDepth);
+}
+
+// The cat's sets follow its outfit; it never plays a set change of its own.
+void Nibbet::UseDefaultAnims() { InstallSet(UsesSetB(GetOutfit())); }
+
+void Nibbet::CallInWhileHurt() {
+  VeloraPlayer* pTeam = VeloraPlayer::GetInstance();
+  // Only a cat that is out can go back in.
+  if (pTeam && pTeam->GetNibbet() == this && pTeam->IsNibbetOut()) pTeam->CallNibbetIn();
+}
+
+bool Nibbet::SetState(std::uint8_t state, bool reEnter) {
+  const std::uint8_t current = GetState();
+  if (IsControllable() && (current == kGirlHurt || current == kGirlAirHurt)) CallInWhileHurt();
+  return Girl::SetState(state, reEnter);
+}
+
+void Nibbet::EnterIdle() {
+  SetInvulnerable(false);
+  Girl::EnterIdle();
+}
+
+void Nibbet::UpdateIdle() {
+  if (AllowInput(IsJumpPressed())) {
+    SetState(kGirlJump, false);
+  } else if (AllowInput(IsDirectionPressed()) && GetPreviousState() == kGirlDropLand) {
+    SetState(kGirlRun, false);
+  } else if (AllowInput(IsDirectionHeld()) && GetPreviousState() != kGirlDropLand) {
+    SetState(kGirlRun, false);
+  } else if (AllowInput(IsAttackInput())) {
+    SetState(kGirlAttack, false);
+  } else if (!(GetMapContactFlags() & kFloorBit)) {
+    SetState(kGirlFall, false);
+  }
+}
+
+void Nibbet::EnterHurt() {
+  GetVelocity().x = 0;
+  K2d::Entity::GetAcceleration().x = 0;
+  PlaySequence(GetSequenceForRole(kSeqHurt), true);
+  PlayImpactSound();
+}
+
+void Nibbet::UpdateHurt() {
+  GetVelocity().x = 0;
+  if (GetSequenceEvent() == 6) CallInWhileHurt();
+}
+
+void Nibbet::EnterAirHurt() {
+  if (GetVelocityY() < kMaxRiseSpeed) GetVelocity().y = kMaxRiseSpeed;
+  PlaySequence(GetSequenceForRole(kSeqAirHurt), true);
+}
+
+void Nibbet::UpdateAirHurt() {
+  if (GetSequenceEvent() == 6) CallInWhileHurt();
+  MoveHorizontal();
+}
+
+void Nibbet::PlayAttackSound() {
+  if (IsOnScreen()) PlayCharacterSound(kAttackSound);
+}
+
+void Nibbet::PlayImpactSound() {
+  if (IsOnScreen()) PlayCharacterSound(kImpactSound);
+}
