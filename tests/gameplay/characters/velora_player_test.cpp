@@ -20,6 +20,8 @@ using GameplayTest::Level;
 using TeamTest::FloorRows;
 using TeamTest::Px;
 
+constexpr int kKeyM = 0x32;
+
 class VeloraPlayerTest : public TeamTest::TeamFixture {
  protected:
   void SetUp() override {
@@ -262,6 +264,40 @@ TEST_F(VeloraPlayerTest, SceneCanPlaceTheCatInATrainingRoom) {
   ASSERT_TRUE(Team().IsNibbetOut());
   EXPECT_EQ(Team().GetNibbet()->GetPosition(), (Vec2Fx{Px(70), Px(120)}));
   EXPECT_TRUE(Team().GetNibbet()->IsFacingLeft());
+}
+
+TEST_F(VeloraPlayerTest, TheGirlsCatKeyCallsTheCatOutAndIn) {
+  MakeTeam();
+  Key(kKeyM, Input::kKeyPressed);
+  Tick();
+  EXPECT_TRUE(Team().IsNibbetOut());
+  Team().GetCurrentGirl()->UpdateIdle();
+  EXPECT_FALSE(Team().IsNibbetOut());
+}
+
+TEST_F(VeloraPlayerTest, TheHeroineStandsRunsAndJumpsOnTheLevel) {
+  MakeTeam();
+  Girl* pHeroine = Team().GetCurrentGirl();
+  Tick(10);
+  EXPECT_EQ(pHeroine->GetState(), Girl::kGirlIdle);
+  const Fixed standY = pHeroine->GetY();
+  EXPECT_NEAR(standY, Px(120), Px(1));
+  Key(Input::kKeyArrowRight, Input::kKeyHeld);
+  Tick(20);
+  EXPECT_EQ(pHeroine->GetState(), Girl::kGirlRun);
+  EXPECT_GT(pHeroine->GetX(), Px(60));
+  EXPECT_STREQ(PlayingBank(*pHeroine), "_0msel_anm.anb");
+  Key(Input::kKeySpace, Input::kKeyPressed);
+  Tick();
+  Key(Input::kKeySpace, Input::kKeyHeld);
+  Tick(3);
+  EXPECT_EQ(pHeroine->GetState(), Girl::kGirlJump);
+  EXPECT_LT(pHeroine->GetY(), standY - Px(10));
+  Release(Input::kKeySpace);
+  Release(Input::kKeyArrowRight);
+  Tick(120);
+  EXPECT_EQ(pHeroine->GetState(), Girl::kGirlIdle);
+  EXPECT_EQ(pHeroine->GetY(), standY);
 }
 
 struct ReadyCase {
