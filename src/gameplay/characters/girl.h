@@ -220,8 +220,6 @@ class Girl : public VeloraEntity {
   bool IsChainWindowOpen() const { return m_chainWindowOpen != 0; }
   std::int16_t GetGameOverWait() const { return m_gameOverWait; }
   std::uint32_t GetVoiceSerial() const { return m_voiceSerial; }
-  void SetLastSafePosition(const Vec2Fx& position) { m_lastSafePosition = position; }
-  FileRefList* GetPreloadList() const { return m_pPreloadList; }
 
   void SetInvulnerable(bool on);
   bool IsInvulnerable() const { return m_invulnerability.IsRunning(); }

@@ -103,6 +103,9 @@ class VeloraPlayer {
     void CallNibbetOut() override { m_team.CallNibbetOut(); }
     Fixed GetBraveryGauge() const override { return m_team.GetBraveryGauge(); }
     void SetBraveryGauge(Fixed gauge) override { m_team.SetBraveryGauge(gauge); }
+    void PlaceCurrentGirl(const Vec2Fx& position, bool faceLeft) override {
+      m_team.PlaceGirl(m_team.GetCurrentGirlIndex(), position.x, position.y, faceLeft);
+    }
 
    private:
     VeloraPlayer& m_team;
