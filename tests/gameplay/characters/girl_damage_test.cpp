@@ -317,3 +317,45 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace GirlTest
+
+namespace GirlTest {
+namespace {
+
+// One scripted run through the whole machine: run, jump, air attack, landing, ground
+// attack, a hit that empties the gauge, the knock-out and the way back to running.
+TEST_F(GirlDamage, ScriptedRunThroughEveryKindOfState) {
+  Ready(kTen);
+  PlaceOnFloor(30);
+  std::vector<std::uint8_t> entered;
+  auto record = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      Step();
+      if (entered.empty() || entered.back() != Her().GetEnteredState()) entered.push_back(Her().GetEnteredState());
+    }
+  };
+  Hold(kRight);
+  record(8);
+  Press(Input::kKeySpace);
+  record(4);
+  Release(kRight);
+  Press(kAttackKey);
+  record(60);
+  Release(Input::kKeySpace);
+  record(20);
+  Press(kAttackKey);
+  record(12);
+  Her().TakeDamage(kTen, 30);
+  record(400);
+  Hold(kRight);
+  record(5);
+  EXPECT_EQ(entered, (std::vector<std::uint8_t>{Girl::kGirlIdle, Girl::kGirlRun, Girl::kGirlJump, Girl::kGirlAirAttack,
+                                                Girl::kGirlFall, Girl::kGirlLand, Girl::kGirlIdle, Girl::kGirlAttack,
+                                                Girl::kGirlIdle, Girl::kGirlHurt, Girl::kGirlKnockedOut,
+                                                Girl::kGirlIdle, Girl::kGirlRun}));
+  EXPECT_EQ(Lives::Get(), 2);
+  EXPECT_EQ(m_team.gauge, Girl::kFullGauge);
+  EXPECT_TRUE(Her().IsInvulnerable());
+}
+
+}  // namespace
+}  // namespace GirlTest
