@@ -1,5 +1,6 @@
 // A level source from arbitrary text: whatever the parser accepts makes a scene the
-// reader takes, and joins into layers without reading past them.
+// reader takes; its layers given in place parse and join into the level without
+// reading past them, and a refused level always says why.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -26,6 +27,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   char problem[128];
   if (SceneFile::FindProblem(scene.data(), scene.size(), problem, sizeof problem)) std::abort();
   std::vector<Tools::LayerSource> layers(level.layers.size());
-  Tools::DataBuild::JoinLevel(level, layers);
+  std::vector<std::vector<Tools::DataBuild::PlacedObject>> placed(level.layers.size());
+  bool good = true;
+  for (std::size_t i = 0; i < level.layers.size(); ++i) {
+    if (level.layers[i].entry.layerName.empty() || !level.layers[i].from.empty()) continue;
+    good = Tools::DataBuild::ParseLayerLines(level.layers[i].body, level.layers[i].where, layers[i], placed[i], errors) &&
+           good;
+  }
+  if (good && !Tools::DataBuild::FinishLevel(level, layers, placed, errors) && errors.empty()) std::abort();
+  for (const auto& layer : layers) {
+    if (layer.blockMap.size() != std::size_t{layer.widthBlocks} * layer.heightBlocks && !layer.blockMap.empty()) std::abort();
+  }
   return 0;
 }

@@ -34,7 +34,19 @@ void PrintTo(const SceneCase& c, std::ostream* os) { *os << c.scene; }
 
 const std::vector<SceneCase>& Scenes() {
   static const std::vector<SceneCase> scenes = {
-      {"level01", Entry::Main, {}},
+      {"level01", Entry::Main, {}},       {"level02", Entry::Main, {}},      {"level03", Entry::Main, {}},
+      {"level04", Entry::Main, {}},       {"level05", Entry::Main, {}},      {"level06", Entry::Main, {}},
+      {"boss_hulgar1", Entry::Main, {}},  {"boss_hulgar2", Entry::Main, {}}, {"boss_hulgar3", Entry::Main, {}},
+      {"train_oriska", Entry::Main, {}},  {"train_sabeth", Entry::Main, {}}, {"train_peliane", Entry::Main, {}},
+      {"level07", Entry::Main, {}},       {"level08", Entry::Main, {}},      {"level09", Entry::Main, {}},
+      {"boss_knight", Entry::Main, {}},   {"room01", Entry::Room, {1}},      {"room02", Entry::Room, {2}},
+      {"room03", Entry::Room, {3}},       {"room04", Entry::Room, {4}},      {"room05", Entry::Room, {5}},
+      {"room06", Entry::Room, {6}},       {"room07", Entry::Room, {7}},      {"room08", Entry::Room, {8}},
+      {"room09", Entry::Room, {9}},       {"room10", Entry::Room, {10}},     {"level10", Entry::Main, {}},
+      {"level11", Entry::Main, {}},       {"level12", Entry::Main, {}},      {"gorvald_boss", Entry::Main, {}},
+      {"level13", Entry::Main, {}},       {"level14", Entry::Main, {}},      {"level15", Entry::Main, {}},
+      {"boss_dravien", Entry::Main, {}},  {"level13_tunnels", Entry::Tunnel, {1, 2}},
+      {"level14_tunnels", Entry::Tunnel, {1, 2}}, {"level15_tunnels", Entry::Tunnel, {1, 2}},
   };
   return scenes;
 }
@@ -52,6 +64,20 @@ void PrintTo(const CoinLevel& c, std::ostream* os) { *os << c.scene; }
 const std::vector<CoinLevel>& CoinLevels() {
   static const std::vector<CoinLevel> levels = {
       {"level01", {}},
+      {"level02", {}},
+      {"level03", {}},
+      {"level04", {}},
+      {"level05", {}},
+      {"level06", {}},
+      {"level07", {{1, "room01"}, {2, "room02"}, {3, "room03"}}, 1},
+      {"level08", {{4, "room04"}, {5, "room05"}, {6, "room06"}}, 1},
+      {"level09", {{7, "room07"}, {8, "room08"}, {9, "room09"}, {10, "room10"}}, 1},
+      {"level10", {}},
+      {"level11", {}},
+      {"level12", {}},
+      {"level13", {{1, "level13_tunnels"}, {2, "level13_tunnels"}}, 2},
+      {"level14", {{1, "level14_tunnels"}, {2, "level14_tunnels"}}, 4},
+      {"level15", {{1, "level15_tunnels"}, {2, "level15_tunnels"}}, 4},
   };
   return levels;
 }

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <map>
 
-#include "tools/databuild/line_reader.h"
 #include "tools/databuild/manifest.h"
+#include "tools/databuild/object_kinds.h"
 
 namespace Tools::DataBuild {
 
@@ -20,51 +20,70 @@ struct Cell {
   std::uint8_t type;
 };
 
+struct Mark {
+  ObjectRecord record;
+  char on = '.';
+  std::string where;  // the mark's own line, for an 'on' letter without a tile
+};
+
 class Parser {
  public:
-  Parser(const std::string& fileName, std::vector<std::string>& errors) : m_fileName(fileName), m_errors(errors) {}
+  explicit Parser(std::vector<std::string>& errors) : m_errors(errors) {}
 
-  bool Fail(int line, const std::string& message) {
-    m_errors.push_back(m_fileName + ":" + std::to_string(line) + ": " + message);
+  bool Fail(const std::string& where, const std::string& message) {
+    m_errors.push_back(where + ": " + message);
     return false;
   }
 
-  bool Number(int line, std::string_view text, long least, long most, long& value, const char* what) {
+  bool Number(const std::string& where, std::string_view text, long least, long most, long& value, const char* what) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error == std::errc() && end == text.data() + text.size() && value >= least && value <= most) return true;
-    return Fail(line, std::string(what) + " '" + std::string(text) + "' is not a whole number from " +
-                          std::to_string(least) + " to " + std::to_string(most));
+    return Fail(where, std::string(what) + " '" + std::string(text) + "' is not a whole number from " +
+                           std::to_string(least) + " to " + std::to_string(most));
   }
 
-  const std::string& m_fileName;
+ private:
   std::vector<std::string>& m_errors;
 };
+
+bool PrintableLetter(const std::string& word) { return word.size() == 1 && word[0] > ' ' && word[0] <= '~' && word[0] != '#'; }
 
 }  // namespace
 
 bool ParseLayerSource(std::string_view text, const std::string& fileName, LayerSource& out,
                       std::vector<std::string>& errors) {
-  Parser p(fileName, errors);
+  std::vector<SourceLine> lines;
+  std::vector<PlacedObject> placed;
+  bool good = ReadSourceLines(text, fileName, {}, nullptr, lines, errors);
+  good = ParseLayerLines(lines, fileName, out, placed, errors) && good;
+  for (const PlacedObject& object : placed) out.objects.push_back(object.record);
+  return good;
+}
+
+bool ParseLayerLines(const std::vector<SourceLine>& lines, const std::string& fileName, LayerSource& out,
+                     std::vector<PlacedObject>& placed, std::vector<std::string>& errors) {
+  Parser p(errors);
   const std::size_t errorsBefore = errors.size();
   std::map<char, Cell> legend{{'.', Cell{0, 0}}};
-  std::vector<std::pair<int, std::string>> rows;
+  std::map<char, Mark> marks;
+  std::vector<const SourceLine*> rows;
   long width = 0, height = 0;
   bool sized = false, haveTileset = false, inMap = false, hadMap = false;
   out = LayerSource();
+  placed.clear();
+  const std::string lastWhere = lines.empty() ? fileName + ":1" : lines.back().Where();
 
-  LineReader lines(text);
-  std::string_view line;
   std::vector<std::string> words;
-  int lastLine = 1;
-  while (lines.Next(line)) {
-    const int at = lastLine = lines.LineNumber();
+  for (const SourceLine& source : lines) {
+    const std::string at = source.Where();
+    std::string_view line = source.text;
     if (inMap) {
       const std::string_view row = line.substr(0, line.find_first_of(" \t"));
       if (row == "end") {
         inMap = false;
         continue;
       }
-      rows.emplace_back(at, std::string(row));
+      rows.push_back(&source);
       continue;
     }
     line = line.substr(0, line.find('#'));
@@ -104,13 +123,41 @@ bool ParseLayerSource(std::string_view text, const std::string& fileName, LayerS
     } else if (kind == "tile") {
       long matrix, type = 0;
       if (!expect(2, 3)) continue;
-      if (words[1].size() != 1 || words[1][0] <= ' ' || words[1][0] > '~' || words[1][0] == '#') {
+      if (!PrintableLetter(words[1])) {
         p.Fail(at, "'" + words[1] + "' is not one printable character");
         continue;
       }
       if (!p.Number(at, words[2], 0, 0xFFFF, matrix, "matrix") || (n == 3 && !p.Number(at, words[3], 0, 255, type, "type")))
         continue;
+      if (marks.count(words[1][0])) {
+        p.Fail(at, "'" + words[1] + "' is already a mark");
+        continue;
+      }
       legend[words[1][0]] = Cell{static_cast<std::uint16_t>(matrix), static_cast<std::uint8_t>(type)};
+    } else if (kind == "mark") {
+      if (!expect(2, 8)) continue;
+      if (!PrintableLetter(words[1]) || words[1] == ".") {
+        p.Fail(at, "'" + words[1] + "' is not one printable character other than '.'");
+        continue;
+      }
+      if (legend.count(words[1][0])) {
+        p.Fail(at, "'" + words[1] + "' is already a tile");
+        continue;
+      }
+      Mark mark;
+      mark.where = at;
+      std::string problem;
+      bool good = ParseObjectKind(words[2], mark.record.type, problem) || p.Fail(at, problem);
+      for (std::size_t i = 3; i <= n && good; ++i) {
+        if (words[i].rfind("on=", 0) == 0) {
+          good = (words[i].size() == 4 && PrintableLetter(words[i].substr(3))) ||
+                 p.Fail(at, "'" + words[i] + "' is not on= with one legend character");
+          if (good) mark.on = words[i][3];
+        } else {
+          good = ParseObjectOption(words[i], mark.record, problem) || p.Fail(at, problem + " or on=");
+        }
+      }
+      if (good) marks[words[1][0]] = mark;
     } else if (kind == "map") {
       if (!expect(0, 0)) continue;
       if (hadMap) {
@@ -141,7 +188,7 @@ bool ParseLayerSource(std::string_view text, const std::string& fileName, LayerS
           good = p.Fail(at, "'" + words[i] + "' is not b1=, b2=, b3= or flags=");
         }
       }
-      if (good) out.objects.push_back(PackObjectRecord(record));
+      if (good) placed.push_back(PlacedObject{PackObjectRecord(record), at});
     } else if (kind == "zone" || kind == "zonex") {
       const std::size_t count = kind == "zone" ? 4 : 8;
       if (!expect(count, count)) continue;
@@ -165,22 +212,33 @@ bool ParseLayerSource(std::string_view text, const std::string& fileName, LayerS
       p.Fail(at, "unknown statement '" + kind + "'");
     }
   }
-  if (inMap) p.Fail(lastLine, "the map has no 'end'");
-  if (!haveTileset) p.Fail(lastLine, "no 'tileset'");
+  if (inMap) p.Fail(lastWhere, "the map has no 'end'");
+  if (!haveTileset) p.Fail(lastWhere, "no 'tileset'");
+  for (const auto& [letter, mark] : marks) {
+    if (!legend.count(mark.on)) p.Fail(mark.where, std::string("on='") + mark.on + "' has no 'tile' line");
+  }
 
   std::size_t mapWidth = 0;
-  for (const auto& [at, row] : rows) mapWidth = std::max(mapWidth, row.size());
+  for (const SourceLine* row : rows) mapWidth = std::max(mapWidth, row->text.find_first_of(" \t") == std::string::npos
+                                                                      ? row->text.size()
+                                                                      : row->text.find_first_of(" \t"));
   const long needW = static_cast<long>((mapWidth + kCellsPerBlock - 1) / kCellsPerBlock);
   const long needH = static_cast<long>((rows.size() + kCellsPerBlock - 1) / kCellsPerBlock);
+  const std::string mapWhere = rows.empty() ? fileName + ":1" : rows.front()->Where();
   if (!sized) {
     width = std::max(needW, 1L);
     height = std::max(needH, 1L);
   } else if (needW > width || needH > height) {
-    p.Fail(rows.empty() ? 1 : rows.front().first, "the map is larger than its size of " + std::to_string(width) + " x " +
-                                                      std::to_string(height) + " blocks");
+    p.Fail(mapWhere, "the map is larger than its size of " + std::to_string(width) + " x " + std::to_string(height) +
+                         " blocks");
   }
-  if (needW > kMaxBlocksPerSide || needH > kMaxBlocksPerSide || width * height > 0xFFFF)
-    p.Fail(1, "the map is too large");
+  if (needW > kMaxBlocksPerSide || needH > kMaxBlocksPerSide || width * height > 0xFFFF) {
+    p.Fail(rows.empty() ? fileName + ":1" : mapWhere, "the map is too large");
+  } else if (!out.typesetName.empty() && (width > kMaxCollisionBlocksPerSide || height > kMaxCollisionBlocksPerSide)) {
+    p.Fail(mapWhere, "a layer with a typeset is at most " + std::to_string(kMaxCollisionBlocksPerSide) + " x " +
+                         std::to_string(kMaxCollisionBlocksPerSide) + " blocks, not " + std::to_string(width) + " x " +
+                         std::to_string(height));
+  }
   if (errors.size() != errorsBefore) return false;
 
   out.widthBlocks = static_cast<std::uint16_t>(width);
@@ -191,11 +249,22 @@ bool ParseLayerSource(std::string_view text, const std::string& fileName, LayerS
   std::vector<std::uint8_t> types(cells.size(), 0);
   const std::size_t top = cellsH - rows.size();
   for (std::size_t r = 0; r < rows.size(); ++r) {
-    const auto& [at, row] = rows[r];
-    for (std::size_t c = 0; c < row.size(); ++c) {
-      const auto it = legend.find(row[c]);
+    const std::string& text = rows[r]->text;
+    const std::size_t length = std::min(text.size(), text.find_first_of(" \t"));
+    for (std::size_t c = 0; c < length; ++c) {
+      char letter = text[c];
+      if (const auto mark = marks.find(letter); mark != marks.end()) {
+        ObjectRecord record = mark->second.record;
+        long x, y;
+        MarkPosition(record.type, static_cast<long>(c), static_cast<long>(top + r), x, y);
+        record.x = static_cast<std::int16_t>(x);
+        record.y = static_cast<std::int16_t>(y);
+        placed.push_back(PlacedObject{PackObjectRecord(record), rows[r]->Where()});
+        letter = mark->second.on;
+      }
+      const auto it = legend.find(letter);
       if (it == legend.end()) {
-        p.Fail(at, std::string("cell character '") + row[c] + "' has no 'tile' line");
+        p.Fail(rows[r]->Where(), std::string("cell character '") + letter + "' has no 'tile' line");
         continue;
       }
       cells[(top + r) * cellsW + c] = it->second.matrix;
@@ -204,6 +273,11 @@ bool ParseLayerSource(std::string_view text, const std::string& fileName, LayerS
   }
   if (errors.size() != errorsBefore) return false;
   SetLayerCells(out, cells, types);
+  if (!out.typesetName.empty() && out.blockCells.size() > kMaxCollisionBlocks) {
+    return p.Fail(mapWhere, "a layer with a typeset stores at most " + std::to_string(kMaxCollisionBlocks) +
+                                " different blocks, this map has " + std::to_string(out.blockCells.size()));
+  }
+  if (out.blockCells.size() > 0xFFFF) return p.Fail(mapWhere, "the map has more than 65535 different blocks");
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include "tools/databuild/line_reader.h"
 #include "tools/databuild/layer_source.h"
 #include "tools/databuild/level_source.h"
+#include "tools/databuild/source_lines.h"
 #include "tools/databuild/text_table_source.h"
 #include "tools/databuild/tileset_source.h"
 #include "tools/writers/anim_bank_writer.h"
@@ -307,6 +308,7 @@ void Layer(Rule& rule) { FromSource<LayerSource>(rule, ".lyb", ParseLayerSource,
 
 // level NAME.scn from=FILE: a scene and every layer file it names, joined from their
 // text maps; the level's objects go to its first layer, its zones to its last playfield.
+// Every fault is found before any job exists, so a bad level writes no file at all.
 void Level(Rule& rule) {
   if (!rule.ExpectCount(1, 1) || !rule.OnlyOptions({"from"}) || !rule.Name(rule.Arg(0), ".scn")) return;
   const std::string* from = rule.Option("from");
@@ -321,29 +323,39 @@ void Level(Rule& rule) {
     rule.Fail("cannot read '" + source.string() + "'");
     return;
   }
-  auto level = std::make_shared<LevelSource>();
-  std::vector<std::string> errors;
-  bool good = ParseLevelSource(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
-                               source.string(), *level, errors);
-  auto layers = std::make_shared<std::vector<LayerSource>>(level->layers.size());
+  const SourceReader reader = DiskSourceReader();
   std::vector<std::filesystem::path> inputs{source};
+  std::vector<SourceLine> lines;
+  std::vector<std::string> errors;
+  bool good = ReadSourceLines(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
+                              source.string(), rule.Folder(), &reader, lines, errors, &inputs);
+  auto level = std::make_shared<LevelSource>();
+  good = ParseLevelLines(lines, source.string(), *level, errors) && good;
+  auto layers = std::make_shared<std::vector<LayerSource>>(level->layers.size());
+  std::vector<std::vector<PlacedObject>> placed(level->layers.size());
   const bool parsed = good;
   for (std::size_t i = 0; parsed && i < level->layers.size(); ++i) {
     const LevelLayer& layer = level->layers[i];
     if (layer.entry.layerName.empty()) continue;
+    if (layer.from.empty()) {
+      good = ParseLayerLines(layer.body, layer.where, (*layers)[i], placed[i], errors) && good;
+      continue;
+    }
     const std::filesystem::path path = rule.Folder() / layer.from;
     const auto text = ReadWholeFile(path, kMaxSourceBytes);
     if (!text) {
-      errors.push_back(source.string() + ":" + std::to_string(layer.line) + ": cannot read '" + path.string() + "'");
+      errors.push_back(layer.where + ": cannot read '" + path.string() + "'");
       good = false;
       continue;
     }
     inputs.push_back(path);
-    if (!ParseLayerSource(std::string_view(reinterpret_cast<const char*>(text->data()), text->size()), path.string(),
-                          (*layers)[i], errors)) {
-      good = false;
-    }
+    std::vector<SourceLine> layerLines;
+    good = ReadSourceLines(std::string_view(reinterpret_cast<const char*>(text->data()), text->size()), path.string(),
+                           rule.Folder(), &reader, layerLines, errors, &inputs) &&
+           good;
+    good = ParseLayerLines(layerLines, path.string(), (*layers)[i], placed[i], errors) && good;
   }
+  if (good) good = FinishLevel(*level, *layers, placed, errors);
   std::vector<SceneEntry> entries;
   for (const LevelLayer& layer : level->layers) entries.push_back(layer.entry);
   auto scene = std::make_shared<std::vector<std::uint8_t>>();
@@ -356,7 +368,6 @@ void Level(Rule& rule) {
     for (const auto& error : errors) rule.Owner().Error(rule.Line().where, error);
     return;
   }
-  JoinLevel(*level, *layers);
   rule.Add(rule.Arg(0), rule.Recipe(), inputs, [scene] { return *scene; });
   for (std::size_t i = 0; i < level->layers.size(); ++i) {
     const std::string& name = level->layers[i].entry.layerName;
