@@ -5,6 +5,7 @@
 #include "engine/k2d/entity.h"
 #include "gameplay/level/velora_env_main.h"
 #include "gameplay/level/velora_sp.h"
+#include "gameplay/effects/effect_sparkle_emitter.h"
 #include "gameplay/pickups/coin.h"
 #include "gameplay/pickups/heart_pickup.h"
 #include "gameplay/pickups/marker_pickup.h"
@@ -20,6 +21,10 @@ template <std::uint32_t kKind>
 K2d::Entity* MakeCoin(VeloraSP& point, VeloraEnvMain& env) {
   return new Coin(kKind, &env, &point);
 }
+
+// A record with a hint number (byte 1) is a talking sparkle; until that class lands
+// it shows its sparkles and says nothing.
+K2d::Entity* MakeSparkleEmitter(VeloraSP& point, VeloraEnvMain& env) { return new EffectSparkleEmitter(&env, &point); }
 
 // One line per object type; a class's maker replaces its null when the class lands.
 constexpr std::array<EntityMaker, kHighestFactoryType + 1> kMakers = {
@@ -88,11 +93,11 @@ constexpr std::array<EntityMaker, kHighestFactoryType + 1> kMakers = {
     nullptr,  // 62 Peg
     nullptr,  // 63 EnemyScarecrow
     nullptr,  // 64 EnemyShieldGuard
-    nullptr,  // 65 TalkingSparkleEmitter when byte 1 is non-zero, else EffectSparkleEmitter
-    nullptr,  // 66 the same as 65
+    &MakeSparkleEmitter,  // 65 TalkingSparkleEmitter when byte 1 is non-zero, else EffectSparkleEmitter
+    &MakeSparkleEmitter,  // 66 the same as 65
     nullptr,  // 67 none
-    nullptr,  // 68 the same as 65
-    nullptr,  // 69 the same as 65
+    &MakeSparkleEmitter,  // 68 the same as 65
+    &MakeSparkleEmitter,  // 69 the same as 65
     nullptr,  // 70 EnemySpider
     nullptr,  // 71 Statue
     nullptr,  // 72 SwitchShootable, or KnightSwitch in game state 36

@@ -4,9 +4,17 @@
 #include "engine/k2d/entity_list.h"
 #include "gameplay/level/velora_env_main.h"
 
-void UpdateFreezeMask::SetBits(std::uint32_t bits) { m_mask |= bits; }
+void UpdateFreezeMask::SetBits(std::uint32_t bits) {
+  m_mask |= bits;
+  if ((bits & kBalloon) == 0) return;
+  if (LevelBalloonLayer* pBalloon = m_pEnv->GetLevelBalloonLayer()) pBalloon->SetFrozen(true);
+}
 
-void UpdateFreezeMask::ClearBits(std::uint32_t bits) { m_mask &= ~bits; }
+void UpdateFreezeMask::ClearBits(std::uint32_t bits) {
+  m_mask &= ~bits;
+  if ((bits & kBalloon) == 0) return;
+  if (LevelBalloonLayer* pBalloon = m_pEnv->GetLevelBalloonLayer()) pBalloon->SetFrozen(false);
+}
 
 void UpdateFreezeMask::UpdateLists() {
   if (!TestBits(kSolidsAndPlatforms)) {

@@ -119,8 +119,9 @@ void VeloraEnvMain::CreateSpawnPointsFromRecords(const std::uint8_t* pRecords, s
     }
   }
   const EntityFactory factory = GetEntityFactory();
+  m_sceneRecords.assign(count, SceneObject());
   for (std::size_t i = 0; i < count; ++i) {
-    SceneObject record;
+    SceneObject& record = m_sceneRecords[i];
     for (std::size_t b = 0; b < SceneObject::kSize; ++b) record.bytes[b] = pRecords[i * SceneObject::kSize + b];
     const int x = record.GetX();
     const int y = record.GetY();
@@ -131,8 +132,7 @@ void VeloraEnvMain::CreateSpawnPointsFromRecords(const std::uint8_t* pRecords, s
     };
     switch (record.GetType()) {
       case kTypeBalloon:
-        // The balloon layer is not built yet: say so rather than drop the record unseen.
-        DebugPrintf("VeloraEnvMain: balloon layer record at (%d, %d) skipped: no balloon layer in this build\n", x, y);
+        AddBalloonLayer(Px(x), Px(y));
         break;
       case kTypeNothing:
         break;
@@ -418,7 +418,27 @@ void VeloraEnvMain::SetSoundEffectsPaused(bool paused) {
 }
 
 K2d::LayerGe* VeloraEnvMain::GetBalloonLayer() const {
-  return const_cast<VeloraEnvMain*>(this)->GetLayerList().FindByFileName("balloon.lyb");
+  return const_cast<VeloraEnvMain*>(this)->GetLayerList().FindByFileName(LevelBalloonLayer::kFileName);
+}
+
+LevelBalloonLayer* VeloraEnvMain::GetLevelBalloonLayer() const {
+  return dynamic_cast<LevelBalloonLayer*>(GetBalloonLayer());
+}
+
+void VeloraEnvMain::AddBalloonLayer(Fixed x, Fixed y) {
+  const BalloonLayerMaker make = GetBalloonLayerMaker();
+  LevelBalloonLayer* pLayer = make != nullptr ? make(*this) : nullptr;
+  if (pLayer == nullptr) {
+    // Say so rather than drop the record unseen.
+    DebugPrintf("VeloraEnvMain: balloon layer record at (%d, %d) skipped: no balloon layer in this build\n", x / kFxOne,
+                y / kFxOne);
+    return;
+  }
+  pLayer->SetDepthOverrideEnabled(1);
+  pLayer->SetDepthOverrideValue(DepthFx(-62));
+  pLayer->SetBalloonPosition(x, y);
+  pLayer->CreateActor();
+  GetLayerList().Append(pLayer);
 }
 
 std::uint32_t VeloraEnvMain::RoomKey(const char* roomName) {
@@ -494,8 +514,81 @@ void VeloraEnvMain::Tick() {
   const LevelWorldLink* pWorld = GetLevelWorldLink();
   if (pWorld != nullptr && pWorld->IsInRoom()) TestRoomExit(pGirl);
   if (m_pCutScenes) m_pCutScenes->Update();
-  // The link sequence's step needs the level camera; until then it only holds the count.
-  if (IsLinkSequenceIdle()) ++m_levelFrames;
+  if (IsLinkSequenceIdle()) {
+    ++m_levelFrames;
+  } else {
+    StepLinkSequence();
+  }
+}
+
+namespace {
+
+constexpr std::uint32_t kFreezeAllBits = 0xFFFF;
+// Characters, enemies, objects and the balloon stand still; solids, platforms (the
+// drawbridge itself) and projectiles go on.
+constexpr std::uint32_t kLinkFreezeBits = 0x33;
+constexpr Fixed kLinkPanSpeed = 4 * kFxOne;
+constexpr Fixed kLinkPanBelow = 40 * kFxOne;
+
+bool IsDrawbridge(std::uint8_t type) { return type >= 12 && type <= 17; }
+
+}  // namespace
+
+K2d::Entity* VeloraEnvMain::FindEntityByType(std::uint32_t type, K2d::EntityList& list) {
+  K2d::EntityList::Walker walker(list);
+  while (K2d::Entity* pEntity = walker.Next()) {
+    if (pEntity->GetId() == type) return pEntity;
+  }
+  return nullptr;
+}
+
+void VeloraEnvMain::SetActiveCharacterCombat(bool enabled) {
+  PlayerTeamLink* pTeam = GetPlayerTeamLink();
+  if (pTeam == nullptr) return;
+  VeloraEntity* pActive = pTeam->GetOutCat();
+  if (pActive == nullptr) pActive = pTeam->GetCurrentGirl();
+  if (auto* pGirl = dynamic_cast<Girl*>(pActive)) pGirl->SetCombatEnabled(enabled);
+}
+
+void VeloraEnvMain::TriggerLink(std::uint8_t linkId, bool immediate) {
+  m_pendingLinkId = linkId;
+  const SceneObject* pBridge = nullptr;
+  for (const SceneObject& record : m_sceneRecords) {
+    if (record.GetData1() == linkId && IsDrawbridge(record.GetType())) {
+      pBridge = &record;
+      break;
+    }
+  }
+  if (pBridge == nullptr) return;
+  SetActiveCharacterCombat(false);
+  if (!immediate) {
+    if (EntityCamera* pCamera = GetEntityCamera()) {
+      pCamera->PanToPoint(Px(pBridge->GetX()), Px(pBridge->GetY()) + kLinkPanBelow, kLinkPanSpeed);
+    }
+    m_linkSequenceFrames = 0;
+    m_linkSequenceRunning = 1;
+    return;
+  }
+  ToggleLinkBits(1u << (linkId & 31));
+  m_linkSequenceRunning = 0;
+  m_freezeMask.ClearBits(kFreezeAllBits);
+  SetActiveCharacterCombat(true);
+}
+
+void VeloraEnvMain::StepLinkSequence() {
+  m_freezeMask.SetBits(kLinkFreezeBits);
+  EntityCamera* pCamera = GetEntityCamera();
+  // Without the level camera there is nothing to wait for.
+  if (pCamera != nullptr && !pCamera->IsAtTarget()) return;
+  if (m_linkSequenceFrames < 1) ToggleLinkBits(1u << (m_pendingLinkId & 31));
+  m_pendingLinkId = 0;
+  ++m_linkSequenceFrames;
+  if (m_linkSequenceFrames >= kLinkSequenceFrames) {
+    m_linkSequenceRunning = 0;
+    m_freezeMask.ClearBits(kFreezeAllBits);
+    SetActiveCharacterCombat(true);
+    if (pCamera != nullptr) pCamera->ReturnToActiveCharacter();
+  }
 }
 
 void VeloraEnvMain::CheckExit(const VeloraEntity* pGirl) {
@@ -503,8 +596,12 @@ void VeloraEnvMain::CheckExit(const VeloraEntity* pGirl) {
   // No exit record means no exit, not one at (0, 0).
   if (m_hasExitRect && m_exitRect.ContainsPoint(pGirl->GetPosition())) {
     if (LevelWorldLink* pWorld = GetLevelWorldLink()) pWorld->LevelComplete();
-    if (GetCamera() != nullptr && GetPlainZones() != nullptr && GetPlainZones()->GetCount() > 0) {
-      GetCamera()->SetBounds(GetPlainZones()->GetZone(0).rect, 0);
+    // The balloon lets go of the camera, which may then leave the bounds for the finish.
+    if (LevelBalloonLayer* pBalloon = GetLevelBalloonLayer()) {
+      pBalloon->SetNoCameraHold(true);
+      if (GetCamera() != nullptr && GetPlainZones() != nullptr && GetPlainZones()->GetCount() > 0) {
+        GetCamera()->SetBounds(GetPlainZones()->GetZone(0).rect, 0);
+      }
     }
   } else if (pGirl->GetState() == kGirlStateGameOver) {
     RequestFlowChange(kFlowChangeReplace, true, kStateGameOverScreen);

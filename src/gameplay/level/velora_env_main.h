@@ -13,9 +13,11 @@
 #include "engine/k2d/cull_controller.h"
 #include "engine/k2d/spawn_controller.h"
 #include "engine/k2d/zone_array.h"
+#include "gameplay/level/level_balloon_layer.h"
 #include "gameplay/level/level_camera_link.h"
 #include "gameplay/level/level_cut_scene_manager.h"
 #include "gameplay/level/level_dialog_manager.h"
+#include "gameplay/level/scene_object.h"
 #include "gameplay/level/update_freeze_mask.h"
 #include "gameplay/effects/effect_list.h"
 #include "gameplay/effects/value_fader.h"
@@ -100,6 +102,11 @@ class VeloraEnvMain : public Qex::EnvMain {
   bool DoSceneZonesWaitForMarkers() const { return m_waitForMarkers != 0; }
   // The extra layer named "balloon.lyb", or null.
   K2d::LayerGe* GetBalloonLayer() const;
+  // The same as the balloon it is, or null.
+  LevelBalloonLayer* GetLevelBalloonLayer() const;
+  // A balloon record: the installed maker's layer at depth -62 with its rider, at
+  // (x, y) in 20.12; without a maker nothing but a debug line.
+  void AddBalloonLayer(Fixed x, Fixed y);
   Qex::CullController& GetNearCullController() { return m_nearCull; }
   Qex::CullController& GetFarCullController() { return m_farCull; }
 
@@ -144,11 +151,34 @@ class VeloraEnvMain : public Qex::EnvMain {
   bool HasExitRect() const { return m_hasExitRect != 0; }
 
   bool IsLinkSequenceIdle() const { return m_linkSequenceRunning == 0; }
+  // A switch's link: the first drawbridge record (types 12 to 17) whose byte 2 is the
+  // id. Immediate toggles its bit (id mod 32) at once; otherwise the camera pans to
+  // the drawbridge and the sequence toggles it on arrival. No such record: nothing.
+  void TriggerLink(std::uint8_t linkId, bool immediate);
+  // Each frame of a running sequence, in place of the level's frame counter.
+  void StepLinkSequence();
+  void ToggleLinkBits(std::uint32_t mask) { m_linkBits ^= mask; }
+  std::uint32_t GetLinkBits() const { return m_linkBits; }
+  std::uint8_t GetPendingLinkId() const { return m_pendingLinkId; }
+  std::uint32_t GetLinkSequenceFrames() const { return m_linkSequenceFrames; }
+  // Frames a sequence holds the camera on the drawbridge after arriving.
+  static constexpr std::uint32_t kLinkSequenceFrames = 120;
+
+  // The first entity of the list with that type id, or null.
+  static K2d::Entity* FindEntityByType(std::uint32_t type, K2d::EntityList& list);
+
+  // The exit record's rectangle also marks where the chase dog stops; cleared, it is
+  // no exit and no marker any more (not one at the origin).
+  K2d::Rect GetMarkerRect() const { return m_exitRect; }
+  void ClearMarkerRect() {
+    m_exitRect = K2d::Rect();
+    m_hasExitRect = 0;
+  }
 
   // The records of the first layer: environment settings and spawn points by type;
   // in a room (index non-zero) coins are numbered from the room's bases.
   void CreateSpawnPoints(std::uint8_t roomIndex);
-  // The same over count 18-byte records.
+  // The same over count 18-byte records, kept for the links.
   void CreateSpawnPointsFromRecords(const std::uint8_t* pRecords, std::size_t count, std::uint8_t roomIndex);
 
   // The room table from the first layer's doors, numbered after the scene's own
@@ -172,6 +202,7 @@ class VeloraEnvMain : public Qex::EnvMain {
   // DrawEffects after the entities (effects, dialogue, then the overlay).
   EffectList& GetEffectList() { return m_effects; }
   ValueFader& GetValueFader() { return m_fader; }
+  ValueFader& GetFader() { return m_fader; }
   void UpdateEffects();
   void DrawEffects();
 
@@ -209,6 +240,12 @@ class VeloraEnvMain : public Qex::EnvMain {
   std::uint8_t m_exitCheckDisabled = 0;
   std::uint8_t m_waitForMarkers = 0;
   std::uint32_t m_levelFrames = 0;
+  std::uint32_t m_linkBits = 0;
+  std::uint8_t m_pendingLinkId = 0;
+  std::uint32_t m_linkSequenceFrames = 0;
+  // The first layer's records, which the links search for their drawbridge.
+  std::vector<SceneObject> m_sceneRecords;
+  void SetActiveCharacterCombat(bool enabled);
   // Points outlive the entities: the lists are emptied in the destructor's body.
   Qex::SpawnController m_mainSpawn;
   Qex::SpawnController m_platformSpawn;

@@ -49,12 +49,14 @@ TEST(EntityFactory, TypesWithoutClassMakeNothingAndThePointStaysActive) {
 }
 
 TEST(EntityFactory, ExactlyTheTypesWhoseClassExistsHaveAMaker) {
-  // Grows as the classes land; the pickups' own tests build them over their banks.
-  const std::set<int> made = {47, 57, 58, 59};
+  // Grows as the classes land; the pickups' and the emitter's own tests build them over their banks.
+  const std::set<int> made = {47, 57, 58, 59, 65, 66, 68, 69};
   for (int type = 0; type < 256; ++type) {
     EXPECT_EQ(GetEntityMaker(static_cast<std::uint8_t>(type)) != nullptr, made.count(type) == 1) << type;
   }
   EXPECT_NE(GetEntityMaker(57), GetEntityMaker(58));  // gold and silver coins differ in kind
+  // The four sparkle colours come from the record's type, not from the maker.
+  EXPECT_EQ(GetEntityMaker(65), GetEntityMaker(69));
 }
 
 TEST(EntityFactory, TheTableEndsAtTheHighestType) {

@@ -11,11 +11,13 @@
 #include "engine/sprite/tile_map_fixture.h"
 #include "gameplay/entities/player_team_link.h"
 #include "gameplay/entities/velora_entity.h"
+#include "gameplay/level/level_balloon_layer.h"
 #include "gameplay/level/level_cut_scene_manager.h"
 #include "gameplay/level/level_dialog_manager.h"
 #include "gameplay/level/level_world_link.h"
 #include "gameplay/level/sample_scenes.h"
 #include "gameplay/level/velora_env_main.h"
+#include "runtime/flow/game_flow.h"
 #include "tools/writers/file_output.h"
 #include "support/death.h"
 #include "tools/writers/scene_writer.h"
@@ -93,7 +95,7 @@ class LevelScene : public TestSupport::TileMapFixture {
     layer.alignY = static_cast<std::uint16_t>(spec.alignY);
     if (spec.name.find("_pf") != std::string::npos) {
       layer.typesetName = "types.tyb";
-      if (bounds == 1) layer.plainZones.push_back({0, 0, 255, 127});
+      if (bounds == 1) layer.plainZones.push_back(boundsZone);
       if (bounds == 2) layer.plainZones.push_back({255, 127, 0, 0});
       layer.objects = records;
       layer.extendedZones = extended;
@@ -110,18 +112,21 @@ class LevelScene : public TestSupport::TileMapFixture {
     ASSERT_TRUE(Tools::WriteScene(entries, bytes));
     Write(scene + ".scn", std::string(bytes.begin(), bytes.end()));
   }
-  std::array<std::uint8_t, 18> Record(std::uint8_t type, int x, int y, std::uint8_t byte1 = 0) {
+  std::array<std::uint8_t, 18> Record(std::uint8_t type, int x, int y, std::uint8_t byte1 = 0,
+                                      std::uint8_t byte2 = 0) {
     Tools::ObjectRecord o;
     o.type = type;
     o.x = static_cast<std::int16_t>(x);
     o.y = static_cast<std::int16_t>(y);
     o.byte1 = byte1;
+    o.byte2 = byte2;
     return Tools::PackObjectRecord(o);
   }
   K2d::LayerGe& At(VeloraEnvMain& env, int i) { return *env.GetLayerList().GetAt(static_cast<std::uint8_t>(i)); }
 
   std::vector<std::array<std::uint8_t, 18>> records;
   std::vector<std::array<std::uint16_t, 8>> extended;
+  std::array<std::uint16_t, 4> boundsZone = {0, 0, 255, 127};
 };
 
 TEST_F(LevelScene, BackgroundsAreNumberedInSceneOrderAcrossTheirKinds) {
@@ -260,6 +265,7 @@ class LevelTick : public LevelScene {
   void Load(RecordingLevel& env, int x, int y) {
     WriteScene("tick", {{"tick_pf.lyb"}});
     env.AddScene("tick");
+    team.pGirl = nullptr;  // a girl of an earlier level is gone with it
     env.SetupLevel(0);
     girl = new Girl(env);
     girl->SetPosition(Vec2Fx(Px(x), Px(y)));
@@ -282,12 +288,40 @@ TEST_F(LevelTick, TheExitCompletesTheLevelEveryFrameItHolds) {
   EXPECT_EQ(world.completed, 2);
 }
 
-TEST_F(LevelTick, NoExitRecordIsNoExitAtTheOrigin) {
+TEST_F(LevelTick, NoExitRecordOrAClearedMarkerIsNoExitAtTheOrigin) {
   records = {Record(60, 10, 10)};
-  RecordingLevel env;
-  Load(env, 0, 0);
-  env.Tick();
+  {
+    RecordingLevel env;
+    Load(env, 0, 0);
+    env.Tick();
+    EXPECT_EQ(world.completed, 0);
+    EXPECT_EQ(env.GetMarkerRect(), K2d::Rect());
+  }
+  // The next scene replaces this one's files once nothing holds them.
+  records = {Record(60, 10, 10), Record(43, 0, 0)};
+  RecordingLevel marked;
+  Load(marked, 500, 500);
+  EXPECT_EQ(marked.GetMarkerRect(), K2d::Rect(Px(-20), Px(-220), Px(20), Px(20)));
+  marked.ClearMarkerRect();
+  EXPECT_EQ(marked.GetMarkerRect(), K2d::Rect());
+  girl->SetPosition(Vec2Fx());
+  marked.Tick();
   EXPECT_EQ(world.completed, 0);
+}
+
+TEST_F(LevelTick, AGirlInStateFifteenAsksForTheGameOverScreenUnlessTheCheckIsOff) {
+  records = {Record(60, 10, 10), Record(43, 200, 100)};
+  for (bool disabled : {true, false}) {
+    Game::ResetGameFlowForTest();
+    Game::ResetFlowStack(20);
+    RecordingLevel env;
+    Load(env, 50, 50);
+    env.SetExitCheckDisabled(disabled);
+    girl->SetState(15);
+    env.Tick();
+    EXPECT_EQ(IsFlowChangeInProgress(), !disabled) << disabled;
+  }
+  Game::ResetGameFlowForTest();
 }
 
 TEST_F(LevelTick, ZonesTriggerTogetherOnceAndWaitForMarkers) {
@@ -478,6 +512,112 @@ TEST_F(LevelTick, ADoorStartSkipsTheFirstFrameAndNoTeamPlacesNobody) {
   env.SetupLevel(0);
   EXPECT_EQ(env.GetEntityCamera()->GetTargetEntity(), nullptr);
   EXPECT_TRUE(env.GetCharacterList().IsEmpty());
+}
+
+// A drawbridge of link 33 far to the right in a wide level.
+class LinkSequence : public LevelTick {
+ protected:
+  void SetUp() override {
+    LevelTick::SetUp();
+    boundsZone = {0, 0, 2047, 479};
+    records = {Record(60, 100, 100), Record(50, 300, 100, 1, 33), Record(12, 1000, 100, 0, 33)};
+  }
+  void Load(RecordingLevel& env, int x, int y) {
+    LevelTick::Load(env, x, y);
+    // The girl came after the set-up: the camera takes her now.
+    env.GetEntityCamera()->FollowGirl(true);
+  }
+};
+
+TEST_F(LinkSequence, PansTogglesOnArrivalHoldsAndGivesBack) {
+  RecordingLevel env;
+  Load(env, 100, 100);
+  env.TriggerLink(33, false);
+  EXPECT_FALSE(env.IsLinkSequenceIdle());
+  int frames = 0;
+  while (!env.GetEntityCamera()->IsAtTarget() || frames == 0) {
+    ASSERT_EQ(env.GetLinkBits(), 0u) << frames;
+    env.Tick();
+    ++frames;
+    ASSERT_LT(frames, 400);
+    EXPECT_EQ(env.GetUpdateFreezeMask().GetMask(), 0x33u);
+  }
+  // 840 px at 4 px a frame; the bit of 33 is bit 1, toggled on the arrival frame.
+  EXPECT_EQ(frames, 210);
+  EXPECT_EQ(env.GetLinkBits(), 2u);
+  EXPECT_EQ(env.GetEntityCamera()->GetPosition().x, Px(840));
+  const int ticksBefore = girl->ticks;
+  for (int held = 1; held < 120; ++held) {
+    ASSERT_FALSE(env.IsLinkSequenceIdle()) << held;
+    env.Tick();
+  }
+  EXPECT_EQ(girl->ticks, ticksBefore);  // the characters stood still
+  EXPECT_TRUE(env.IsLinkSequenceIdle());
+  EXPECT_EQ(env.GetLinkBits(), 2u);
+  EXPECT_EQ(env.GetUpdateFreezeMask().GetMask(), 0u);
+  EXPECT_EQ(env.GetEntityCamera()->GetTargetEntity(), girl);
+  const std::uint32_t counted = env.GetLevelFrameCounter();
+  env.Tick();
+  EXPECT_EQ(env.GetLevelFrameCounter(), counted + 1);
+}
+
+TEST_F(LinkSequence, ImmediateTogglesAtOnceAndClearsTheLowFreezeBits) {
+  RecordingLevel env;
+  Load(env, 100, 100);
+  env.GetUpdateFreezeMask().SetBits(0x10002);
+  env.TriggerLink(33, true);
+  EXPECT_TRUE(env.IsLinkSequenceIdle());
+  EXPECT_EQ(env.GetLinkBits(), 2u);
+  EXPECT_EQ(env.GetUpdateFreezeMask().GetMask(), 0x10000u);
+  env.ToggleLinkBits(3);
+  EXPECT_EQ(env.GetLinkBits(), 1u);
+}
+
+TEST_F(LinkSequence, AnIdOfNoDrawbridgeChangesNothing) {
+  RecordingLevel env;
+  Load(env, 100, 100);
+  // Link 1 is the switch's own bit, but only a drawbridge record counts.
+  env.TriggerLink(1, false);
+  env.TriggerLink(7, true);
+  EXPECT_TRUE(env.IsLinkSequenceIdle());
+  EXPECT_EQ(env.GetLinkBits(), 0u);
+  EXPECT_EQ(env.GetPendingLinkId(), 7);
+  EXPECT_EQ(env.GetEntityCamera()->GetMode(), EntityCamera::kModeFollowGirl);
+}
+
+// A balloon that logs what the level asks of it.
+class FakeBalloon : public LevelBalloonLayer {
+ public:
+  const char* GetLayerFileName() const override { return kFileName; }
+  void SetBalloonPosition(Fixed x, Fixed y) override { log.push_back("at " + std::to_string(x / kFxOne) + "," + std::to_string(y / kFxOne)); }
+  void CreateActor() override { log.push_back("rider"); }
+  void SetFrozen(bool frozen) override { log.push_back(frozen ? "frozen" : "thawed"); }
+  void SetNoCameraHold(bool on) override { log.push_back(on ? "camera free" : "camera held"); }
+  static LevelBalloonLayer* Make(VeloraEnvMain&) { return new FakeBalloon; }
+  std::vector<std::string> log;
+};
+
+TEST_F(LevelTick, ABalloonRecordMakesTheInstalledBalloonWhichTheLevelFreezesAndFrees) {
+  SetBalloonLayerMaker(&FakeBalloon::Make);
+  records = {Record(60, 10, 10), Record(0, 120, 60), Record(43, 200, 100)};
+  RecordingLevel env;
+  Load(env, 50, 50);
+  SetBalloonLayerMaker(nullptr);
+  auto* pBalloon = dynamic_cast<FakeBalloon*>(env.GetBalloonLayer());
+  ASSERT_NE(pBalloon, nullptr);
+  EXPECT_EQ(env.GetLevelBalloonLayer(), pBalloon);
+  EXPECT_EQ(pBalloon->GetDepthOverrideValue(), -62 * kFxOne);
+  EXPECT_EQ(pBalloon->log, (std::vector<std::string>{"at 120,60", "rider"}));
+  pBalloon->log.clear();
+  env.GetUpdateFreezeMask().SetBits(0x33);
+  env.GetUpdateFreezeMask().ClearBits(0x1);  // no balloon bit, no call
+  env.GetUpdateFreezeMask().ClearBits(0x20);
+  EXPECT_EQ(pBalloon->log, (std::vector<std::string>{"frozen", "thawed"}));
+  pBalloon->log.clear();
+  girl->SetPosition(Vec2Fx(Px(200), Px(100)));
+  env.Tick();
+  EXPECT_EQ(pBalloon->log, (std::vector<std::string>{"camera free"}));
+  EXPECT_EQ(env.GetCamera()->GetBoundsClampFlag(), 0);
 }
 
 struct SetupDeath {
