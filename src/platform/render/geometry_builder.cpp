@@ -57,11 +57,6 @@ Channel ResolveChannel(const StageOps& ops, bool textureBound) {
   return c;
 }
 
-void Transform(const float (&m)[16], float x, float y, float z, float out[4]) {
-  // Row vector times row-major matrix.
-  for (int c = 0; c < 4; ++c) out[c] = x * m[c] + y * m[4 + c] + z * m[8 + c] + m[12 + c];
-}
-
 void Multiply(const float (&a)[16], const float (&b)[16], float (&out)[16]) {
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 4; ++c) {
@@ -171,23 +166,22 @@ void SplitAxis(const Polygon& poly, int axis, TextureAddress mode, std::vector<P
   }
 }
 
-bool IsConvex(const Polygon& p) {
-  float sign = 0.0f;
-  for (std::size_t i = 0; i < p.size(); ++i) {
-    const ScreenVertex& a = p[i];
-    const ScreenVertex& b = p[Wrap(i + 1, p.size())];
-    const ScreenVertex& c = p[Wrap(i + 2, p.size())];
-    const float cross = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
-    if (cross == 0.0f) return false;
-    if (sign == 0.0f) sign = cross;
-    if ((cross > 0.0f) != (sign > 0.0f)) return false;
-  }
-  return true;
+float Cross(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
+  return (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+}
+
+// Every turn made in the same direction, none straight.
+bool IsConvexQuad(const ScreenVertex (&p)[4]) {
+  const float c0 = Cross(p[0], p[1], p[2]), c1 = Cross(p[1], p[2], p[3]);
+  const float c2 = Cross(p[2], p[3], p[0]), c3 = Cross(p[3], p[0], p[1]);
+  if (c0 == 0.0f || c1 == 0.0f || c2 == 0.0f || c3 == 0.0f) return false;
+  const bool turn = c0 > 0.0f;
+  return (c1 > 0.0f) == turn && (c2 > 0.0f) == turn && (c3 > 0.0f) == turn;
 }
 
 // Two triangles sharing an edge whose texture coordinates and colours follow one
 // affine map over the screen: the quad they make.
-bool MergeQuad(const ScreenVertex* a, const ScreenVertex* b, Polygon& quad) {
+bool MergeQuad(const ScreenVertex* a, const ScreenVertex* b, ScreenVertex (&quad)[4]) {
   // The vertex of b not in a, and the edge they share.
   auto same = [](const ScreenVertex& p, const ScreenVertex& q) {
     return p.x == q.x && p.y == q.y && p.u == q.u && p.v == q.v && p.r == q.r && p.g == q.g && p.b == q.b &&
@@ -227,21 +221,34 @@ bool MergeQuad(const ScreenVertex* a, const ScreenVertex* b, Polygon& quad) {
       !check(a[0].b, a[1].b, a[2].b, e.b) || !check(a[0].a, a[1].a, a[2].a, e.a))
     return false;
   // Walk a from its lone vertex and put the extra vertex between the shared pair.
-  quad = {a[lone], a[(lone + 1) % 3], e, a[(lone + 2) % 3]};
-  return IsConvex(quad);
+  quad[0] = a[lone];
+  quad[1] = a[Wrap(lone + 1, 3)];
+  quad[2] = e;
+  quad[3] = a[Wrap(lone + 2, 3)];
+  return IsConvexQuad(quad);
 }
 
 // Fans out from the top-left corner: rasterisers that spot rectangles expect that order.
-void EmitFan(const Polygon& poly, std::vector<ScreenVertex>& out) {
+// Writes the fan's triangles at o (room for 3 * (n - 2) vertices); answers how many.
+std::size_t EmitFan(const ScreenVertex* poly, std::size_t n, ScreenVertex* o) {
+  if (n < 3) return 0;
   std::size_t first = 0;
-  for (std::size_t i = 1; i < poly.size(); ++i)
+  for (std::size_t i = 1; i < n; ++i)
     if (poly[i].y < poly[first].y || (poly[i].y == poly[first].y && poly[i].x < poly[first].x)) first = i;
-  const std::size_t n = poly.size();
   for (std::size_t i = 1; i + 1 < n; ++i) {
-    out.push_back(poly[first]);
-    out.push_back(poly[Wrap(first + i, n)]);
-    out.push_back(poly[Wrap(first + i + 1, n)]);
+    *o++ = poly[first];
+    *o++ = poly[Wrap(first + i, n)];
+    *o++ = poly[Wrap(first + i + 1, n)];
   }
+  return 3 * (n - 2);
+}
+
+std::size_t FanSize(std::size_t n) { return n < 3 ? 0 : 3 * (n - 2); }
+
+bool InsideUnitSquare(const ScreenVertex* poly, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i)
+    if (!(poly[i].u >= 0.0f && poly[i].u <= 1.0f && poly[i].v >= 0.0f && poly[i].v <= 1.0f)) return false;
+  return true;
 }
 
 // A one-pixel-wide quad along the segment, as two triangles.
@@ -305,32 +312,44 @@ void SplitTextureCoordinates(const ScreenVertex* triangles, std::size_t vertexCo
                              std::vector<std::uint32_t>* pieces) {
   std::vector<Polygon> byU, byV;
   Polygon poly;
-  poly.reserve(8);
+  // Pieces that stay whole never outgrow the input: the output is sized once for
+  // them, grown only by real splits, and cut to what was written at the end.
+  std::size_t written = out.size();
+  out.resize(written + vertexCount);
+  auto room = [&out, &written](std::size_t n) {
+    if (out.size() < written + n) out.resize(std::max(written + n, 2 * out.size()));
+    return out.data() + written;
+  };
+  ScreenVertex quad[4];
   for (std::size_t t = 0; t + 2 < vertexCount; t += 3) {
-    poly.resize(3);
-    std::copy(triangles + t, triangles + t + 3, poly.begin());
-    if (t + 5 < vertexCount && MergeQuad(&triangles[t], &triangles[t + 3], poly)) t += 3;
-    bool inside = true;
-    for (const ScreenVertex& v : poly) inside = inside && v.u >= 0.0f && v.u <= 1.0f && v.v >= 0.0f && v.v <= 1.0f;
-    if (inside) {
+    const ScreenVertex* shape = &triangles[t];
+    std::size_t corners = 3;
+    if (t + 5 < vertexCount && MergeQuad(&triangles[t], &triangles[t + 3], quad)) {
+      shape = quad;
+      corners = 4;
+      t += 3;
+    }
+    if (InsideUnitSquare(shape, corners)) {
       // Most draws: nothing to split.
-      const std::size_t before = out.size();
-      EmitFan(poly, out);
-      if (pieces != nullptr) pieces->push_back(static_cast<std::uint32_t>(out.size() - before));
+      const std::size_t n = EmitFan(shape, corners, room(FanSize(corners)));
+      written += n;
+      if (pieces != nullptr) pieces->push_back(static_cast<std::uint32_t>(n));
       continue;
     }
+    poly.assign(shape, shape + corners);
     byU.clear();
     SplitAxis(poly, 0, addressU, byU);
     for (const Polygon& p : byU) {
       byV.clear();
       SplitAxis(p, 1, addressV, byV);
       for (const Polygon& q : byV) {
-        const std::size_t before = out.size();
-        EmitFan(q, out);
-        if (pieces != nullptr && out.size() > before) pieces->push_back(static_cast<std::uint32_t>(out.size() - before));
+        const std::size_t n = EmitFan(q.data(), q.size(), room(FanSize(q.size())));
+        written += n;
+        if (pieces != nullptr && n > 0) pieces->push_back(static_cast<std::uint32_t>(n));
       }
     }
   }
+  out.resize(written);
 }
 
 void BuildGeometry(const RenderStates& states, bool textureBound, PrimitiveType type, VertexFormat format,
@@ -357,78 +376,100 @@ void BuildGeometry(const RenderStates& states, bool textureBound, PrimitiveType 
   float wvp[16];
   Multiply(states.world, states.projection, wvp);
 
-  // Scratch kept between draws: the device draws from one thread.
+  // Scratch kept between draws: the device draws from one thread. It only grows, so a
+  // big draw after a small one is not cleared first.
   static thread_local std::vector<ScreenVertex> verts, tris;
-  verts.resize(count);
+  if (verts.size() < count) verts.resize(count);
+  ScreenVertex* vs = verts.data();
+
+  auto shade = [&mix](const Diffuse& d, ScreenVertex& s) {
+    s.r = Clamp01((mix.colorFromDiffuse ? d.r : 1.0f) * mix.colorScale);
+    s.g = Clamp01((mix.colorFromDiffuse ? d.g : 1.0f) * mix.colorScale);
+    s.b = Clamp01((mix.colorFromDiffuse ? d.b : 1.0f) * mix.colorScale);
+    s.a = Clamp01((mix.alphaFromDiffuse ? d.a : 1.0f) * mix.alphaScale);
+  };
+  // Without vertex colours (or with lighting replacing them) the whole draw has one
+  // colour; otherwise it is worked out again only where it changes.
+  const bool colourPerVertex = hasColor && !states.lighting;
+  ScreenVertex shaded{};
+  shade(states.lighting ? lit : Diffuse{1.0f, 1.0f, 1.0f, 1.0f}, shaded);
+  std::uint32_t shadedArgb = 0;
+  bool haveShadedArgb = false;
+
   const auto* bytes = static_cast<const std::uint8_t*>(vertices);
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::uint8_t* p = bytes + std::size_t{i} * stride;
     float pos[3];
     std::memcpy(pos, p, sizeof(pos));
-    Diffuse d{1.0f, 1.0f, 1.0f, 1.0f};
-    float uv[2] = {0.0f, 0.0f};
-    if (hasColor) {
+    ScreenVertex& s = vs[i];
+    if (colourPerVertex) {
       std::uint32_t argb;
       std::memcpy(&argb, p + 12, 4);
-      d = FromArgb(argb);
+      if (!haveShadedArgb || argb != shadedArgb) {
+        shade(FromArgb(argb), shaded);
+        shadedArgb = argb;
+        haveShadedArgb = true;
+      }
     }
-    if (hasUv) std::memcpy(uv, p + (hasColor ? 16 : 12), sizeof(uv));
-    if (states.lighting) d = lit;
+    s.r = shaded.r;
+    s.g = shaded.g;
+    s.b = shaded.b;
+    s.a = shaded.a;
+    if (hasUv) {
+      std::memcpy(&s.u, p + (hasColor ? 16 : 12), sizeof(float));
+      std::memcpy(&s.v, p + (hasColor ? 20 : 16), sizeof(float));
+    } else {
+      s.u = 0.0f;
+      s.v = 0.0f;
+    }
 
-    float clip[4];
-    Transform(wvp, pos[0], pos[1], pos[2], clip);
-    const float w = clip[3] != 0.0f ? clip[3] : 1.0f;
-    ScreenVertex& s = verts[i];
-    s.x = (clip[0] / w + 1.0f) * 0.5f * screenWidth;
-    s.y = (1.0f - clip[1] / w) * 0.5f * screenHeight;
-    const float rgb[3] = {d.r, d.g, d.b};
-    float outRgb[3];
-    for (int c = 0; c < 3; ++c) outRgb[c] = Clamp01((mix.colorFromDiffuse ? rgb[c] : 1.0f) * mix.colorScale);
-    s.r = outRgb[0];
-    s.g = outRgb[1];
-    s.b = outRgb[2];
-    s.a = Clamp01((mix.alphaFromDiffuse ? d.a : 1.0f) * mix.alphaScale);
-    s.u = uv[0];
-    s.v = uv[1];
+    // Row vector times the row-major matrix; depth is not needed.
+    const float cx = pos[0] * wvp[0] + pos[1] * wvp[4] + pos[2] * wvp[8] + wvp[12];
+    const float cy = pos[0] * wvp[1] + pos[1] * wvp[5] + pos[2] * wvp[9] + wvp[13];
+    const float cw = pos[0] * wvp[3] + pos[1] * wvp[7] + pos[2] * wvp[11] + wvp[15];
+    const float w = cw != 0.0f ? cw : 1.0f;
+    // Dividing by one changes nothing, so orthographic draws skip it.
+    s.x = ((w == 1.0f ? cx : cx / w) + 1.0f) * 0.5f * screenWidth;
+    s.y = (1.0f - (w == 1.0f ? cy : cy / w)) * 0.5f * screenHeight;
   }
 
   tris.clear();
   // A triangle list is used as built, without a copy.
-  const std::vector<ScreenVertex>* built = &tris;
+  const bool asBuilt = type == PrimitiveType::kTriangleList;
   switch (type) {
     case PrimitiveType::kTriangleList:
-      built = &verts;
       break;
     case PrimitiveType::kTriangleStrip:
       for (std::uint32_t i = 0; i < primitiveCount; ++i) {
         // Every other triangle swaps two corners to keep one winding.
         if (i & 1)
-          tris.insert(tris.end(), {verts[i + 1], verts[i], verts[i + 2]});
+          tris.insert(tris.end(), {vs[i + 1], vs[i], vs[i + 2]});
         else
-          tris.insert(tris.end(), {verts[i], verts[i + 1], verts[i + 2]});
+          tris.insert(tris.end(), {vs[i], vs[i + 1], vs[i + 2]});
       }
       break;
     case PrimitiveType::kTriangleFan:
-      for (std::uint32_t i = 0; i < primitiveCount; ++i) tris.insert(tris.end(), {verts[0], verts[i + 1], verts[i + 2]});
+      for (std::uint32_t i = 0; i < primitiveCount; ++i) tris.insert(tris.end(), {vs[0], vs[i + 1], vs[i + 2]});
       break;
     case PrimitiveType::kLineList:
-      for (std::uint32_t i = 0; i < primitiveCount; ++i) EmitLine(verts[2 * i], verts[2 * i + 1], tris);
+      for (std::uint32_t i = 0; i < primitiveCount; ++i) EmitLine(vs[2 * i], vs[2 * i + 1], tris);
       break;
     case PrimitiveType::kLineStrip:
-      for (std::uint32_t i = 0; i < primitiveCount; ++i) EmitLine(verts[i], verts[i + 1], tris);
+      for (std::uint32_t i = 0; i < primitiveCount; ++i) EmitLine(vs[i], vs[i + 1], tris);
       break;
     case PrimitiveType::kPointList:
-      for (std::uint32_t i = 0; i < primitiveCount; ++i) EmitPoint(verts[i], tris);
+      for (std::uint32_t i = 0; i < primitiveCount; ++i) EmitPoint(vs[i], tris);
       break;
   }
 
+  const ScreenVertex* built = asBuilt ? vs : tris.data();
+  const std::size_t builtCount = asBuilt ? count : tris.size();
   if (!out.useTexture) {
-    out.triangles.assign(built->begin(), built->end());
+    out.triangles.assign(built, built + builtCount);
     return;
   }
   const SamplerState& sampler = states.sampler[0];
-  SplitTextureCoordinates(built->data(), built->size(), sampler.addressU, sampler.addressV, out.triangles,
-                          &out.pieces);
+  SplitTextureCoordinates(built, builtCount, sampler.addressU, sampler.addressV, out.triangles, &out.pieces);
 }
 
 }  // namespace Platform

@@ -212,7 +212,7 @@ class SdlGraphicsDevice final : public GraphicsDevice {
   ~SdlGraphicsDevice() override {
     std::lock_guard<std::recursive_mutex> frame(FrameMutex());
     if (m_listener != 0) RemoveEventListener(m_listener);
-    m_batch.clear();
+    m_batchSize = 0;
     for (SdlTexture* t : m_live) t->Detach();
     m_target.reset();
     m_renderer.reset();
@@ -374,15 +374,13 @@ class SdlGraphicsDevice final : public GraphicsDevice {
     const bool linear = sampler.magFilter == TextureFilter::kLinear || sampler.minFilter == TextureFilter::kLinear;
     const BatchKey key{used, used != nullptr ? texture : nullptr, blend,
                        used != nullptr && linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest};
-    if (!m_batch.empty() && !(key == m_key)) Flush();
+    if (m_batchSize != 0 && !(key == m_key)) Flush();
     m_key = key;
 
     if (!m_software) {
       // Nothing to read pairwise: the vertices go straight into the batch.
       if (!m_batching) Flush();
-      const std::size_t at = m_batch.size();
-      m_batch.resize(at + m_built.triangles.size());
-      Convert(m_built.triangles, &m_batch[at]);
+      Convert(m_built.triangles, GrowBatch(m_built.triangles.size()));
       if (!m_batching) Flush();
       return;
     }
@@ -409,7 +407,7 @@ class SdlGraphicsDevice final : public GraphicsDevice {
   bool IsBatching() const override { return m_batching; }
 
   void Flush() override {
-    if (m_batch.empty()) return;
+    if (m_batchSize == 0) return;
     SDL_Renderer* r = m_renderer.get();
     if (m_key.texture != nullptr) {
       SDL_SetTextureBlendMode(m_key.texture, m_key.blend);
@@ -417,15 +415,15 @@ class SdlGraphicsDevice final : public GraphicsDevice {
     } else {
       SDL_SetRenderDrawBlendMode(r, m_key.blend);
     }
-    SDL_RenderGeometry(r, m_key.texture, m_batch.data(), static_cast<int>(m_batch.size()), nullptr, 0);
+    SDL_RenderGeometry(r, m_key.texture, m_batch.data(), static_cast<int>(m_batchSize), nullptr, 0);
     ++m_counters.geometryCalls;
     ++m_frameCalls;
-    m_batch.clear();
+    m_batchSize = 0;
     m_batchHoldsTriangle = false;
   }
 
   void TextureChanging(const SdlTexture* texture) {
-    if (!m_batch.empty() && m_key.owner == texture) Flush();
+    if (m_batchSize != 0 && m_key.owner == texture) Flush();
   }
 
   DrawCounters Counters() const override { return m_counters; }
@@ -451,14 +449,32 @@ class SdlGraphicsDevice final : public GraphicsDevice {
   // renderer only after a unit that left no triangle waiting for its pair.
   void Append(const SDL_Vertex* vertices, int count) {
     if (!m_batching || (m_software && m_batchHoldsTriangle)) Flush();
-    m_batch.insert(m_batch.end(), vertices, vertices + count);
+    std::copy(vertices, vertices + count, GrowBatch(static_cast<std::size_t>(count)));
     if (m_software) m_batchHoldsTriangle = HoldsTriangleAtEnd(vertices, count, m_key.texture != nullptr);
   }
 
+  // Room for count more vertices at the batch's end. The buffer never shrinks, so
+  // filling it again each frame does not clear it first.
+  SDL_Vertex* GrowBatch(std::size_t count) {
+    const std::size_t at = m_batchSize;
+    if (m_batch.size() < at + count) m_batch.resize(std::max(at + count, 2 * m_batch.size()));
+    m_batchSize = at + count;
+    return m_batch.data() + at;
+  }
+
   static void Convert(const std::vector<ScreenVertex>& in, SDL_Vertex* out) {
+    // A draw's vertices mostly share one colour: its bytes are worked out once.
+    SDL_Color colour{};
+    float last[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    bool haveColour = false;
     for (const ScreenVertex& v : in) {
       out->position = {v.x, v.y};
-      out->color = {ToByte(v.r), ToByte(v.g), ToByte(v.b), ToByte(v.a)};
+      if (!haveColour || v.r != last[0] || v.g != last[1] || v.b != last[2] || v.a != last[3]) {
+        colour = {ToByte(v.r), ToByte(v.g), ToByte(v.b), ToByte(v.a)};
+        last[0] = v.r, last[1] = v.g, last[2] = v.b, last[3] = v.a;
+        haveColour = true;
+      }
+      out->color = colour;
       out->tex_coord = {v.u, v.v};
       ++out;
     }
@@ -544,7 +560,8 @@ class SdlGraphicsDevice final : public GraphicsDevice {
   int m_shownWidth = 0, m_shownHeight = 0;  // 0: the output is all shown
   BuiltGeometry m_built;
   std::vector<SDL_Vertex> m_sdlVertices;
-  std::vector<SDL_Vertex> m_batch;
+  std::vector<SDL_Vertex> m_batch;  // the first m_batchSize vertices are pending
+  std::size_t m_batchSize = 0;
   BatchKey m_key{};
   bool m_batching = true;
   bool m_batchHoldsTriangle = false;

@@ -229,4 +229,92 @@ TEST(BuildGeometry, LayoutWithoutColourIsWhite) {
   EXPECT_FLOAT_EQ(g.triangles[1].a, 1.0f);
 }
 
+// The tile and sprite layout: corners 0 1 2 and 0 2 3 of a rectangle.
+std::vector<ScreenVertex> TileQuad(float x, float y, float u0, float u1) {
+  const ScreenVertex tl = V(x, y, u0, 0), tr = V(x + 16, y, u1, 0), br = V(x + 16, y + 16, u1, 1),
+                     bl = V(x, y + 16, u0, 1);
+  return {tl, tr, br, tl, br, bl};
+}
+
+TEST(SplitTexture, WholeAndSplitQuadsKeepTheirOrderAndPieces) {
+  // A whole quad, one wrapping twice across, a whole one: each comes out where it went in.
+  std::vector<ScreenVertex> tris;
+  for (const auto& q : {TileQuad(0, 0, 0.25f, 0.5f), TileQuad(16, 0, 0.0f, 2.0f), TileQuad(32, 0, 0.5f, 0.75f)})
+    tris.insert(tris.end(), q.begin(), q.end());
+  std::vector<ScreenVertex> out = {V(-1, -1, 0, 0)};  // appended to, never overwritten
+  std::vector<std::uint32_t> pieces;
+  SplitTextureCoordinates(tris.data(), tris.size(), TextureAddress::kWrap, TextureAddress::kWrap, out, &pieces);
+  ASSERT_EQ(pieces, (std::vector<std::uint32_t>{6, 6, 6, 6}));
+  ASSERT_EQ(out.size(), 1u + 24u);
+  EXPECT_EQ(out[0].x, -1.0f);
+  // Fans start at the top-left corner: tl tr br, tl br bl.
+  const float firstXs[6] = {0, 16, 16, 0, 16, 0};
+  const float lastXs[6] = {32, 48, 48, 32, 48, 32};
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(out[1 + i].x, firstXs[i]) << i;
+    EXPECT_EQ(out[19 + i].x, lastXs[i]) << i;
+  }
+  EXPECT_EQ(out[1].u, 0.25f);
+  EXPECT_EQ(out[20].u, 0.75f);
+  EXPECT_NEAR(Area(std::vector<ScreenVertex>(out.begin() + 1, out.end())), 3 * 16.0f * 16.0f, 0.01f);
+}
+
+TEST(BuildGeometry, SmallDrawAfterABigOneGetsOnlyItsOwnVertices) {
+  RenderStates st = PixelStates();
+  st.color[0] = {TextureOp::kModulate, TextureArg::kTexture, TextureArg::kDiffuse};
+  st.alpha[0] = st.color[0];
+  std::vector<VertexPT> big;
+  for (int i = 0; i < 40; ++i) big.push_back({static_cast<float>(i), 0, 0, 0.5f, 0.5f});
+  BuiltGeometry g;
+  BuildGeometry(st, true, PrimitiveType::kTriangleList, VertexFormat::kPosTex, big.data(), 13, 64, 48, g);
+  EXPECT_EQ(g.triangles.size(), 39u);
+  const VertexPT small[3] = {{0, 0, 0, 0, 0}, {10, 0, 0, 1, 0}, {0, 10, 0, 0, 1}};
+  BuildGeometry(st, true, PrimitiveType::kTriangleList, VertexFormat::kPosTex, small, 1, 64, 48, g);
+  ASSERT_EQ(g.triangles.size(), 3u);
+  ASSERT_EQ(g.pieces, (std::vector<std::uint32_t>{3}));
+  for (const ScreenVertex& v : g.triangles) EXPECT_TRUE(v.x == 0.0f || v.x == 10.0f);
+}
+
+TEST(BuildGeometry, VertexColoursFollowEveryChange) {
+  // Runs of one colour, a change, and a return to the first colour.
+  const std::uint32_t colours[6] = {0xFF102030, 0xFF102030, 0x80FFFFFF, 0x80FFFFFF, 0xFF102030, 0x00000000};
+  VertexPC verts[6];
+  for (int i = 0; i < 6; ++i) verts[i] = {static_cast<float>(i), static_cast<float>(i % 2), 0, colours[i]};
+  BuiltGeometry g;
+  BuildGeometry(PixelStates(), false, PrimitiveType::kTriangleList, VertexFormat::kPosColor, verts, 2, 64, 48, g);
+  ASSERT_EQ(g.triangles.size(), 6u);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(g.triangles[i].r, ((colours[i] >> 16) & 0xFF) / 255.0f) << i;
+    EXPECT_EQ(g.triangles[i].b, (colours[i] & 0xFF) / 255.0f) << i;
+    EXPECT_EQ(g.triangles[i].a, (colours[i] >> 24) / 255.0f) << i;
+  }
+}
+
+struct DivideCase {
+  const char* name;
+  float w;  // the clip-space w every vertex gets
+};
+class PerspectiveDivide : public ::testing::TestWithParam<DivideCase> {};
+
+TEST_P(PerspectiveDivide, ScalingClipSpaceLeavesTheScreenAlone) {
+  // The pixel-space matrix times w: after the divide every point is where it was.
+  // A w of 0 is read as 1.
+  RenderStates st = PixelStates();
+  for (float& m : st.projection) m *= GetParam().w == 0.0f ? 1.0f : GetParam().w;
+  st.projection[15] = GetParam().w;
+  st.projection[3] = st.projection[7] = st.projection[11] = 0.0f;
+  const VertexP verts[3] = {{16, 0, 0}, {32, 0, 0}, {16, 16, 0}};
+  BuiltGeometry g;
+  BuildGeometry(st, false, PrimitiveType::kTriangleList, VertexFormat::kPos, verts, 1, 64, 48, g);
+  ASSERT_EQ(g.triangles.size(), 3u);
+  EXPECT_FLOAT_EQ(g.triangles[0].x, 16.0f);
+  EXPECT_FLOAT_EQ(g.triangles[1].x, 32.0f);
+  EXPECT_FLOAT_EQ(g.triangles[2].y, 16.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(W, PerspectiveDivide,
+                         ::testing::Values(DivideCase{"One", 1.0f}, DivideCase{"Two", 2.0f}, DivideCase{"Half", 0.5f},
+                                           DivideCase{"ZeroReadsAsOne", 0.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
