@@ -22,6 +22,8 @@ bool IsWideScreen() { return GetLogicalScreenWidth() > kNarrowLogicalWidth; }
 
 Fixed GetViewWidth() { return (IsWideScreen() ? kWideViewWidthPixels : kViewWidthPixels) * kFxOne; }
 
+Fixed GetHalfScreenWidth() { return (IsWideScreen() ? kWideViewWidthPixels : kViewWidthPixels) / 2 * kFxOne; }
+
 Camera::~Camera() { delete m_pShake; }
 
 void Camera::GetViewRect(Rect& out) const {

@@ -24,6 +24,8 @@ enum ViewSide : int { kSideLeft = 0, kSideRight = 1, kSideTop = 2, kSideBottom =
 bool IsWideScreen();
 // The view's width in 20.12 world pixels: 427 or 320.
 Fixed GetViewWidth();
+// Half the view width in whole pixels, 20.12: 213 (427 / 2 truncated) or 160.
+Fixed GetHalfScreenWidth();
 
 class Camera {
  public:

@@ -38,8 +38,7 @@ EntityCamera::EntityCamera(CameraTeamLink* pLink) : m_pLink(pLink) {}
 EntityCamera::~EntityCamera() { m_pLink = nullptr; }
 
 Vec2Fx EntityCamera::StandardOffset() {
-  const Fixed halfWidth = (K2d::IsWideScreen() ? 213 : 160) * kFxOne;
-  return Vec2Fx(-halfWidth, -kFollowDepth);
+  return Vec2Fx(-K2d::GetHalfScreenWidth(), -kFollowDepth);
 }
 
 void EntityCamera::Follow(K2d::Entity* pTarget, std::uint8_t mode) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class CoinManager;
+class Hud;
 
 class LevelWorldLink {
  public:
@@ -23,6 +24,10 @@ class LevelWorldLink {
   virtual void LevelComplete() {}
   // Leaves the current scene through an exit.
   virtual void EndLevel(std::uint8_t exitIndex) { (void)exitIndex; }
+  // The world's HUD, or null; cut-scenes hide it.
+  virtual Hud* GetHud() const { return nullptr; }
+  // While set, the world's update neither opens nor closes the pause menu.
+  virtual void SetCutSceneRunning(bool running) { (void)running; }
 };
 
 void SetLevelWorldLink(LevelWorldLink* pLink);

@@ -30,6 +30,13 @@ TEST_F(CameraTest, ViewRectInBothWidths) {
   EXPECT_EQ(view, K2d::Rect(Px(100), Px(50), Px(527), Px(290)));
 }
 
+TEST_F(CameraTest, HalfScreenWidthIsTruncatedToWholePixels) {
+  EXPECT_EQ(K2d::GetHalfScreenWidth(), 0xA0000);
+  SetScreenSize(854, 480);
+  // 213, not 213.5: the centre sits half a pixel left of the middle of 427.
+  EXPECT_EQ(K2d::GetHalfScreenWidth(), 0xD5000);
+}
+
 struct ClampCase {
   const char* name;
   Fixed startX;
