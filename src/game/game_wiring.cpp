@@ -8,11 +8,13 @@
 #include "engine/sprite/sp_anim_frame.h"
 #include "engine/sprite/sp_draw_manager.h"
 #include "cutscenes/level_dialog/game_dialog_manager.h"
+#include "cutscenes/manager/cut_scene_manager.h"
 #include "cutscenes/view/dialogue_view.h"
 #include "engine/view/engine_views.h"
 #include "game/game_state_factory.h"
 #include "gameplay/factory/entity_factory.h"
 #include "gameplay/level/entity_factory_slot.h"
+#include "gameplay/level/level_cut_scene_manager.h"
 #include "gameplay/level/level_dialog_manager.h"
 #include "runtime/app/game_main.h"
 #include "runtime/app/language.h"
@@ -66,6 +68,8 @@ void WireGame(GamePlatform& platform) {
   SetEntityFactory(&CreateEntityForType);
   // Every level gets the game's dialogue manager.
   SetDialogManagerMaker(&GameDialogManager::Make);
+  // And its cut-scene manager.
+  SetCutSceneManagerMaker(&CutSceneManager::Make);
   DebugScreen::SetViews(DebugViews().data(), DebugViews().size());
   // Unattended runs may start in the engine's first view (VELORA_ENGINE_VIEW=1).
   if (const char* view = std::getenv("VELORA_ENGINE_VIEW"); view != nullptr && std::strcmp(view, "1") == 0)

@@ -28,6 +28,8 @@ void SetWorldCutSceneRunning(bool running) {
 
 CutSceneManager::CutSceneManager(VeloraEnvMain* pEnv) : m_pEnv(pEnv) {}
 
+LevelCutSceneManager* CutSceneManager::Make(VeloraEnvMain& env) { return new CutSceneManager(&env); }
+
 CutSceneManager::~CutSceneManager() { DeleteScene(); }
 
 bool CutSceneManager::IsTrainingRoomState(std::uint32_t state) { return state == 30 || state == 37 || state == 45; }
@@ -42,13 +44,13 @@ CutSceneBase* CutSceneManager::CreateScene(std::uint8_t index) {
 }
 
 void CutSceneManager::Start(std::uint8_t index) {
-  if (m_bRefuseStart) return;
+  if (IsRefusingStart()) return;
   Assert(m_pEnv, "CutScene env is unassigned!");
   StartScene(index, CreateScene(index));
 }
 
 void CutSceneManager::StartWith(CutSceneBase* pScene) {
-  if (m_bRefuseStart) {
+  if (IsRefusingStart()) {
     delete pScene;
     return;
   }
@@ -69,7 +71,7 @@ void CutSceneManager::StartScene(std::uint8_t index, CutSceneBase* pScene) {
   }
   m_pScene = pScene;
   if (m_pScene) {
-    m_bActive = 1;
+    SetActive(true);
     m_pScene->SetEnv(m_pEnv);
     m_pScene->Begin();
     SetHudHidden(true);
@@ -117,7 +119,7 @@ void CutSceneManager::Finish() {
 void CutSceneManager::EndScene() {
   // A scene still waiting for the girl never paused or froze anything.
   const bool wasRunning = m_pScene->GetState() != CutSceneBase::kStateBegun;
-  m_bActive = 0;
+  SetActive(false);
   m_pScene->End();
   if (wasRunning && !IsTrainingRoomState(GetCurrentStateNumber())) GameSound::ResumeAllEffects();
   SetHudHidden(false);

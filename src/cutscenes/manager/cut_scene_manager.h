@@ -6,27 +6,31 @@
 
 #include <cstdint>
 
+#include "gameplay/level/level_cut_scene_manager.h"
 #include "runtime/base/state_logic.h"
 
 class CutSceneBase;
 class VeloraEnvMain;
 
-class CutSceneManager {
+class CutSceneManager : public LevelCutSceneManager {
  public:
   // The cinema menu a finished scene returns to during a replay from the gallery.
   static constexpr std::uint32_t kCinemaMenuState = 7;
 
   explicit CutSceneManager(VeloraEnvMain* pEnv);
   // Deletes a held scene without its end step.
-  ~CutSceneManager();
+  ~CutSceneManager() override;
   CutSceneManager(const CutSceneManager&) = delete;
   CutSceneManager& operator=(const CutSceneManager&) = delete;
 
-  // Callers learn the outcome from m_bActive.
-  void Start(std::uint8_t index);
+  // The maker the composition root installs for every level.
+  static LevelCutSceneManager* Make(VeloraEnvMain& env);
+
+  // Callers learn the outcome from IsActive.
+  void Start(std::uint8_t index) override;
   // Start with a scene built elsewhere (owned from here on; null as for a gated index).
   void StartWith(CutSceneBase* pScene);
-  void Update();
+  void Update() override;
 
   // A new scene of the index's class, or null (gated, or out of memory); fatal outside 1 to 37.
   static CutSceneBase* CreateScene(std::uint8_t index);
@@ -35,11 +39,6 @@ class CutSceneManager {
 
   CutSceneBase* GetScene() const { return m_pScene; }
   const StateLogic& GetTimer() const { return m_timer; }
-
-  // While set, Start does nothing (the chase sets it before its restart).
-  std::uint8_t m_bRefuseStart = 0;
-  // From a successful Start until the normal finish.
-  std::uint8_t m_bActive = 0;
 
  private:
   void StartScene(std::uint8_t index, CutSceneBase* pScene);

@@ -107,7 +107,7 @@ TEST_F(CutSceneManagerTest, ARunningSceneHoldsTheLevelAndAFinishedOneReleasesIt)
   Manager().StartWith(NewScene([](LoggingScene& scene, bool) {
     if (scene.GetFrames() == 3) scene.SetState(CutSceneBase::kStateFinished);
   }));
-  EXPECT_EQ(Manager().m_bActive, 1);
+  EXPECT_TRUE(Manager().IsActive());
   EXPECT_TRUE(m_world->hud->IsHidden());
   EXPECT_TRUE(m_world->cutSceneRunning);
   // Begun but waiting: nothing frozen or paused yet.
@@ -122,7 +122,7 @@ TEST_F(CutSceneManagerTest, ARunningSceneHoldsTheLevelAndAFinishedOneReleasesIt)
   Manager().Update();
   EXPECT_EQ(Manager().GetScene(), nullptr);
   EXPECT_EQ(m_deleted, 1);
-  EXPECT_EQ(Manager().m_bActive, 0);
+  EXPECT_FALSE(Manager().IsActive());
   EXPECT_FALSE(m_world->hud->IsHidden());
   EXPECT_FALSE(m_world->cutSceneRunning);
   EXPECT_FALSE(m_env->GetUpdateFreezeMask().TestBits(UpdateFreezeMask::kEnemies));
@@ -171,7 +171,7 @@ TEST_F(CutSceneManagerTest, AFinishDuringACinemaReplayGoesBackToTheGalleryAndHan
   EXPECT_EQ(m_deleted, 1);
   EXPECT_TRUE(IsFlowChangeInProgress());
   // The level is torn down by the change: the hold stays until then.
-  EXPECT_EQ(Manager().m_bActive, 1);
+  EXPECT_TRUE(Manager().IsActive());
   EXPECT_TRUE(m_world->hud->IsHidden());
   EXPECT_FALSE(m_world->cutSceneRunning);
   EXPECT_TRUE(m_env->GetUpdateFreezeMask().TestBits(UpdateFreezeMask::kEnemies));
@@ -195,23 +195,23 @@ TEST_F(CutSceneManagerTest, ASecondStartEndsAndDeletesTheHeldScene) {
   // The new scene is begun and waits; the first one's freeze is gone with it.
   EXPECT_FALSE(m_env->GetUpdateFreezeMask().TestBits(UpdateFreezeMask::kEnemies));
   EXPECT_FALSE(GameSound::AreEffectsPaused());
-  EXPECT_EQ(Manager().m_bActive, 1);
+  EXPECT_TRUE(Manager().IsActive());
   EXPECT_TRUE(m_world->hud->IsHidden());
   EXPECT_TRUE(m_world->cutSceneRunning);
   EXPECT_NE(printed.find("scene 2 replaces scene 1"), std::string::npos) << printed;
   Manager().Update();
   EXPECT_EQ(m_deleted, 2);
-  EXPECT_EQ(Manager().m_bActive, 0);
+  EXPECT_FALSE(Manager().IsActive());
   EXPECT_FALSE(m_world->cutSceneRunning);
 }
 
 TEST_F(CutSceneManagerTest, WhileRefusingEveryStartIsIgnored) {
-  Manager().m_bRefuseStart = 1;
+  Manager().SetRefuseStart(true);
   Girl0().SetInputLocked(true);
   Manager().Start(1);
   Manager().StartWith(NewScene());
   EXPECT_EQ(Manager().GetScene(), nullptr);
-  EXPECT_EQ(Manager().m_bActive, 0);
+  EXPECT_FALSE(Manager().IsActive());
   EXPECT_EQ(m_deleted, 1);
   // Not even the girl's control comes back.
   EXPECT_TRUE(Girl0().IsInputLocked());
@@ -277,7 +277,7 @@ TEST_P(CutSceneGates, GatedIndicesBuildNoSceneAndGiveTheGirlBack) {
   Girl0().SetVulnerable(false);
   Manager().Start(c.index);
   EXPECT_EQ(Manager().GetScene() != nullptr, c.builds);
-  EXPECT_EQ(Manager().m_bActive, c.builds ? 1 : 0);
+  EXPECT_EQ(Manager().IsActive(), c.builds);
   if (c.builds) {
     EXPECT_EQ(Manager().GetScene()->GetSceneIndex(), c.index);
     return;
@@ -305,7 +305,7 @@ TEST_F(CutSceneManagerTest, AnIndexWithoutItsClassGivesControlBackInItsFirstStep
   EXPECT_TRUE(Girl0().IsInputLocked());
   Manager().Update();
   EXPECT_EQ(Manager().GetScene(), nullptr);
-  EXPECT_EQ(Manager().m_bActive, 0);
+  EXPECT_FALSE(Manager().IsActive());
   EXPECT_FALSE(Girl0().IsInputLocked());
 }
 
