@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "cutscenes/actors/actor_odalie.h"
+#include "cutscenes/actors/actor_solenne.h"
+#include "cutscenes/actors/actor_tobrin.h"
 #include "engine/k2d/entity.h"
 #include "gameplay/level/velora_env_main.h"
 #include "gameplay/level/velora_sp.h"
@@ -66,15 +69,15 @@ constexpr std::array<EntityMaker, kHighestFactoryType + 1> kMakers = {
     nullptr,  // 35 EnemyFallingBrick
     nullptr,  // 36 Gargoyle
     nullptr,  // 37 GrainSack
-    nullptr,  // 38 ActorOdalie, from its spawn point
+    &Make<ActorOdalie>,  // 38 ActorOdalie, from its spawn point
     nullptr,  // 39 EnemyKnight (boss)
     nullptr,  // 40 none (KnightArmor's type id)
     nullptr,  // 41 none (KnightBarrel's type id)
     nullptr,  // 42 none
     nullptr,  // 43 none (the exit, read by the environment)
-    nullptr,  // 44 ActorTobrin
+    &Make<ActorTobrin>,  // 44 ActorTobrin
     nullptr,  // 45 none (ActorEdrik's type id)
-    nullptr,  // 46 ActorSolenne, from its spawn point
+    &Make<ActorSolenne>,  // 46 ActorSolenne, from its spawn point
     &Make<MarkerPickup>,  // 47 MarkerPickup
     nullptr,  // 48 SwitchShootable, or KnightSwitch in game state 36
     nullptr,  // 49 MovingPlatform
