@@ -27,7 +27,7 @@ enum class Entry { Main, Room, Tunnel };
 struct SceneCase {
   const char* scene;
   Entry entry;
-  std::vector<int> doors;  // room numbers (rooms) or door numbers (tunnels) it is entered with
+  std::vector<int> doors;  // room numbers (rooms), doors it is entered at (tunnels) or returned to (main scenes)
 };
 
 void PrintTo(const SceneCase& c, std::ostream* os) { *os << c.scene; }
@@ -38,13 +38,13 @@ const std::vector<SceneCase>& Scenes() {
       {"level04", Entry::Main, {}},       {"level05", Entry::Main, {}},      {"level06", Entry::Main, {}},
       {"boss_hulgar1", Entry::Main, {}},  {"boss_hulgar2", Entry::Main, {}}, {"boss_hulgar3", Entry::Main, {}},
       {"train_oriska", Entry::Main, {}},  {"train_sabeth", Entry::Main, {}}, {"train_peliane", Entry::Main, {}},
-      {"level07", Entry::Main, {}},       {"level08", Entry::Main, {}},      {"level09", Entry::Main, {}},
+      {"level07", Entry::Main, {1, 2, 3}},       {"level08", Entry::Main, {4, 5, 6}},      {"level09", Entry::Main, {7, 8, 9, 10}},
       {"boss_knight", Entry::Main, {}},   {"room01", Entry::Room, {1}},      {"room02", Entry::Room, {2}},
       {"room03", Entry::Room, {3}},       {"room04", Entry::Room, {4}},      {"room05", Entry::Room, {5}},
       {"room06", Entry::Room, {6}},       {"room07", Entry::Room, {7}},      {"room08", Entry::Room, {8}},
       {"room09", Entry::Room, {9}},       {"room10", Entry::Room, {10}},     {"level10", Entry::Main, {}},
       {"level11", Entry::Main, {}},       {"level12", Entry::Main, {}},      {"gorvald_boss", Entry::Main, {}},
-      {"level13", Entry::Main, {}},       {"level14", Entry::Main, {}},      {"level15", Entry::Main, {}},
+      {"level13", Entry::Main, {1, 2}},       {"level14", Entry::Main, {1, 2}},      {"level15", Entry::Main, {1, 2}},
       {"boss_dravien", Entry::Main, {}},  {"level13_tunnels", Entry::Tunnel, {1, 2}},
       {"level14_tunnels", Entry::Tunnel, {1, 2}}, {"level15_tunnels", Entry::Tunnel, {1, 2}},
   };
@@ -126,12 +126,13 @@ class EveryScene : public LevelData, public testing::WithParamInterface<SceneCas
 TEST_P(EveryScene, LoadsAndSetsUpAtEachOfItsEntries) {
   const SceneCase& c = GetParam();
   std::vector<int> entries = c.doors;
-  if (c.entry == Entry::Main) entries = {0};
+  if (c.entry == Entry::Main) entries.insert(entries.begin(), 0);
   for (const int door : entries) {
     SCOPED_TRACE(door);
     VeloraEnvMain env;
     env.AddScene(c.scene);
-    if (c.entry == Entry::Tunnel) env.SetDoorStart(static_cast<std::uint8_t>(door), true);
+    // Back from a room the main scene starts at that room's door; a tunnel at the door taken.
+    if (c.entry != Entry::Room && door != 0) env.SetDoorStart(static_cast<std::uint8_t>(door), true);
     env.SetupLevel(static_cast<std::uint8_t>(c.entry == Entry::Main ? 0 : door));
     ASSERT_NE(env.GetCollisionMap(), nullptr);
     const Vec2Fx start = env.GetPlayerStart();
