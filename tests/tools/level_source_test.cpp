@@ -296,6 +296,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadWhole{"FirstLayerNotThePlayfield",
                  "layer farm_bg.lyb\ntileset t.tsb\nendlayer\n" + InPlace("S\nG\n"),
                  "farm.level:1: the first layer must be the playfield"},
+        BadWhole{"AlignedInOneAxis", InPlace("S\nG\n") + "layer farm_bg.lyb\ntileset t.tsb\nalign 8 0\nendlayer\n",
+                 "farm.level:8: 'farm_bg.lyb' is aligned off the playfield in one axis only"},
         BadWhole{"IncludeMissing", "include nowhere.txt\n", "farm.level:1: cannot read '"},
         BadWhole{"IncludeItself", "include self.txt\n", "self.txt:1: 'self.txt' includes itself"},
         BadWhole{"IncludeOutside", "include ../x.txt\n",

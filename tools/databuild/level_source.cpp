@@ -305,6 +305,15 @@ bool FinishLevel(const LevelSource& level, std::vector<Tools::LayerSource>& laye
     p.Fail(level.layers[first].where,
            "the first layer must be the playfield: the game reads the objects from the first layer");
   }
+  for (std::size_t i = 0; i < level.layers.size() && i < layers.size(); ++i) {
+    if (level.layers[i].entry.layerName.empty() || i == playfield) continue;
+    const bool offX = layers[i].alignX != field.alignX, offY = layers[i].alignY != field.alignY;
+    if (offX != offY) {
+      p.Fail(level.layers[i].where, "'" + level.layers[i].entry.layerName +
+                                        "' is aligned off the playfield in one axis only, which the game ignores: "
+                                        "align it in both or in neither");
+    }
+  }
   const auto& bounds = field.plainZones.front();
   int gold = 0, silver = 0, starts = 0;
   for (std::size_t i = 0; i < objects.size(); ++i) {

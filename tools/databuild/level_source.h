@@ -30,8 +30,9 @@
 //
 // A level is refused, naming its file and line, when a map letter has no legend, an
 // object lies outside zone 0, a map passes the collision map's limits, there is no
-// start, there are more than 10 gold or 50 silver coins, or a door (types 50, 51) has
-// no room number (b1). At most ten entries; a level needs a playfield layer.
+// start, there are more than 10 gold or 50 silver coins, a door (types 50, 51) has no
+// room number (b1), or a layer is aligned off the playfield in one axis only. At most
+// ten entries; a level needs a playfield layer.
 #pragma once
 
 #include <array>
