@@ -1,6 +1,7 @@
 // Scenes and level set-up over layer files written into a data folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,7 +12,10 @@
 #include "engine/sprite/tile_map_fixture.h"
 #include "gameplay/entities/player_team_link.h"
 #include "gameplay/entities/velora_entity.h"
+#include "gameplay/factory/entity_factory.h"
+#include "gameplay/level/entity_factory_slot.h"
 #include "gameplay/level/level_balloon_layer.h"
+#include "gameplay/pickups/pickup_banks.h"
 #include "gameplay/level/level_cut_scene_manager.h"
 #include "gameplay/level/level_dialog_manager.h"
 #include "gameplay/level/level_world_link.h"
@@ -618,6 +622,33 @@ TEST_F(LevelTick, ABalloonRecordMakesTheInstalledBalloonWhichTheLevelFreezesAndF
   env.Tick();
   EXPECT_EQ(pBalloon->log, (std::vector<std::string>{"camera free"}));
   EXPECT_EQ(env.GetCamera()->GetBoundsClampFlag(), 0);
+}
+
+TEST_F(LevelTick, TheSampleLevelSpawnsWhatTheCameraSeesThroughTheFactory) {
+  for (const char* name : SampleScenes::DataFileNames()) CopyFromDataSet(name);
+  for (const char* name : {"sample_tiles.tsb", "types.tyb"}) CopyFromDataSet(name);
+  for (const char* name : PickupBanks::DataFileNames()) CopyFromDataSet(name);
+  SetEntityFactory(&CreateEntityForType);
+  RecordingLevel env;
+  team.pPlaceInto = &env;
+  env.AddScene(SampleScenes::kSampleLevel);
+  env.SetupLevel(0);
+  SetEntityFactory(nullptr);
+  ASSERT_NE(team.pGirl, nullptr);
+  // The first frame's spawning: the four coins and the heart near the start, not the
+  // trigger zone or the exit far to the right.
+  std::vector<std::uint32_t> types;
+  K2d::EntityList::Walker walker(env.GetObjectList());
+  while (K2d::Entity* pEntity = walker.Next()) types.push_back(pEntity->GetId());
+  std::sort(types.begin(), types.end());
+  EXPECT_EQ(types, (std::vector<std::uint32_t>{57, 57, 57, 58, 59}));
+  // Walking right, the zone before the exit starts its scene, the exit completes.
+  for (int x = 64; x <= 960; x += 8) {
+    team.pGirl->SetPosition(Vec2Fx(Px(x), Px(224)));
+    env.Tick();
+  }
+  EXPECT_EQ(env.scenes, (std::vector<int>{11}));
+  EXPECT_GE(world.completed, 1);
 }
 
 struct SetupDeath {
