@@ -5,13 +5,14 @@
 #include <cstdint>
 
 #include "cutscenes/actors/cs_actor.h"
+#include "gameplay/characters/sword_drop_listener.h"
 #include "runtime/base/vec2fx.h"
 
 class FileRefList;
 
-class ActorEdrik : public CSActor {
+class ActorEdrik : public CSActor, public SwordDropListener {
  public:
-  static constexpr std::uint32_t kTypeId = 45;
+  static constexpr std::uint32_t kTypeId = SwordDropListener::kListenerType;
   static constexpr Fixed kWalkSpeed = 2560;
   static constexpr Fixed kRunSpeed = 5120;
   static constexpr std::uint8_t kStateBalloon = 32;
@@ -32,7 +33,7 @@ class ActorEdrik : public CSActor {
   void OnCulled() override {}
 
   // The sword came to rest at (x, y): a later notice only moves the target.
-  void NotifySwordDropped(Fixed x, Fixed y);
+  void NotifySwordDropped(Fixed x, Fixed y) override;
   // As the end of the hand-over does: no fetch armed, the count back to 0.
   void ClearSwordFetch();
 

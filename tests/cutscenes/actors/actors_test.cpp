@@ -150,8 +150,11 @@ class EdrikFetch : public ActorTest {
 
 TEST_F(EdrikFetch, TheRunStartsTwoHundredFortyOneFramesAfterTheNotice) {
   ActorEdrik& prince = Prince(100);
-  EXPECT_EQ(prince.GetId(), ActorEdrik::kTypeId);
-  prince.NotifySwordDropped(Px(300), Px(80));
+  EXPECT_EQ(prince.GetId(), 45u);
+  // The sword finds him by type in the object list and tells him through its listener.
+  auto* pListener = dynamic_cast<SwordDropListener*>(m_env->GetObjectList().GetFirst());
+  ASSERT_EQ(pListener, static_cast<SwordDropListener*>(&prince));
+  pListener->NotifySwordDropped(Px(300), Px(80));
   Ticks(prince, 240);
   EXPECT_EQ(prince.GetState(), ActorEdrik::kStateBalloon);
   EXPECT_EQ(prince.GetFetchCounter(), 240);
