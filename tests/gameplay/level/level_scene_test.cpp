@@ -494,6 +494,20 @@ TEST_F(LevelTick, SetupPlacesTheGirlAndTheCameraFollowsHerAtOnce) {
   EXPECT_EQ(env.GetEffectList().GetNearCullZones(), &env.GetNearCullController().GetZoneList());
 }
 
+TEST_F(LevelTick, TheLevelsFrameDarkensAndClearsThePlayfield) {
+  records = {Record(60, 10, 10)};
+  RecordingLevel env;
+  Load(env, 50, 50);
+  env.GetFader().SetTarget(ValueFader::kOpaque, kFxOne);
+  for (int frame = 0; frame < 60; ++frame) env.Tick();
+  EXPECT_TRUE(env.GetFader().IsOpaque());
+  EXPECT_EQ(env.GetFader().GetOverlay()->GetAlpha(), 31);
+  env.GetFader().SetTarget(0, 0);
+  env.Tick();
+  EXPECT_TRUE(env.GetFader().IsClear());
+  EXPECT_EQ(env.GetFader().GetOverlay()->GetAlpha(), 0);
+}
+
 TEST_F(LevelTick, ADoorStartSkipsTheFirstFrameAndNoTeamPlacesNobody) {
   records = {Record(51, 120, 80, 2)};
   WriteScene("tick", {{"tick_pf.lyb"}});
