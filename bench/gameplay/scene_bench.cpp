@@ -1,8 +1,10 @@
-// Loading a level: AddScene and SetupLevel of a full scene (ten layers, a wide
-// playfield with many objects) from files already loaded, against only checking
-// the same layer files, in the same run.
+// Loading a level: AddScene and SetupLevel of a full generated scene (ten layers, a
+// wide playfield with many objects) and of the sample set's largest scene, from
+// files already loaded, each against only checking the same layer files, in the
+// same run.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -19,6 +21,7 @@
 #include "tests/support/fake_graphics_device.h"
 #include "tests/support/temp_folder.h"
 #include "tools/writers/anim_bank_writer.h"
+#include "tools/writers/file_output.h"
 #include "tools/writers/layer_writer.h"
 #include "tools/writers/scene_writer.h"
 #include "tools/writers/tileset_writer.h"
@@ -63,10 +66,56 @@ Tools::LayerSource Layer(std::uint16_t width, bool playfield) {
   return layer;
 }
 
+// The layer files a scene names (its non-empty entries), or none for a file too short.
+std::vector<std::string> SceneLayers(const std::vector<std::uint8_t>& scene) {
+  std::vector<std::string> layers;
+  if (scene.size() < 420) return layers;
+  for (int entry = 0; entry < 10; ++entry) {
+    const char* name = reinterpret_cast<const char*>(scene.data() + entry * 32);
+    const std::string layer(name, strnlen(name, 32));
+    if (!layer.empty() && layer[0] != '<') layers.push_back(layer);
+  }
+  return layers;
+}
+
+// The sample scene whose layer files are largest, copied with every tileset, typeset
+// and its layers beside the generated scene; empty when the data set is not built.
+std::string CopyLargestSampleScene(const std::filesystem::path& folder, std::vector<std::string>& copied) {
+  namespace fs = std::filesystem;
+  const fs::path data = VELORA_BENCH_DATA_DIR;
+  std::error_code error;
+  std::string best;
+  std::uintmax_t bestBytes = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator(data, error)) {
+    if (entry.path().extension() != ".scn") continue;
+    const auto scene = Tools::ReadWholeFile(entry.path());
+    if (!scene) continue;
+    std::uintmax_t bytes = 0;
+    for (const std::string& layer : SceneLayers(*scene)) bytes += fs::file_size(data / layer, error);
+    if (bytes > bestBytes) {
+      bestBytes = bytes;
+      best = entry.path().stem().string();
+    }
+  }
+  if (best.empty()) return best;
+  const auto scene = Tools::ReadWholeFile(data / (best + ".scn"));
+  std::vector<std::string> files = SceneLayers(*scene);
+  files.push_back(best + ".scn");
+  for (const fs::directory_entry& entry : fs::directory_iterator(data, error)) {
+    if (entry.path().extension() == ".tsb" || entry.path().extension() == ".tyb") files.push_back(entry.path().filename().string());
+  }
+  for (const std::string& name : files) fs::copy_file(data / name, folder / name, fs::copy_options::overwrite_existing, error);
+  copied = files;
+  return best;
+}
+
 struct World {
   std::filesystem::path folder;
   std::unique_ptr<SpDrawManager> queue;
   std::vector<FileRef> held;
+  std::string sampleScene;
+  std::vector<std::string> sampleLayers;
+  std::vector<std::string> sampleFiles;
 
   World() {
     folder = TestSupport::MakeTempFolder("velora-bench-scene");
@@ -93,6 +142,11 @@ struct World {
     black.width = 48;
     black.height = 32;
     WriteFile(folder / "black_screen.anb", Tools::WriteAnimBank(Tools::DrawFigureBank(black)));
+    sampleScene = CopyLargestSampleScene(folder, sampleFiles);
+    if (!sampleScene.empty()) {
+      const auto bytes = Tools::ReadWholeFile(folder / (sampleScene + ".scn"));
+      sampleLayers = SceneLayers(*bytes);
+    }
     FileManager::SetDataFolder(folder.string());
     FileManager::Init();
     g_appActive = 1;
@@ -103,6 +157,7 @@ struct World {
     // Every file stays loaded, as a world's preload holds them.
     for (const char* name : {"big.scn", "big.tsb", "types.tyb", "black_screen.anb"}) held.push_back(FileManager::MakeRef(name));
     for (const char* name : kLayers) held.push_back(FileManager::MakeRef(name));
+    for (const std::string& name : sampleFiles) held.push_back(FileManager::MakeRef(name.c_str()));
   }
   ~World() {
     held.clear();
@@ -140,7 +195,41 @@ void BM_AddSceneAndSetupLevel(benchmark::State& state) {
   }
 }
 
+void BM_CheckSampleLayers(benchmark::State& state) {
+  World& world = GetWorld();
+  if (world.sampleScene.empty()) {
+    state.SkipWithError("the data set is not built");
+    return;
+  }
+  for (auto _ : state) {
+    std::size_t objects = 0;
+    for (const std::string& name : world.sampleLayers) {
+      const FileRef file = FileManager::MakeRef(name.c_str());
+      objects += LayerFile::FromRef(file).GetObjectCount();
+    }
+    benchmark::DoNotOptimize(objects);
+  }
+  state.SetLabel(world.sampleScene);
+}
+
+void BM_LoadLargestSampleScene(benchmark::State& state) {
+  World& world = GetWorld();
+  if (world.sampleScene.empty()) {
+    state.SkipWithError("the data set is not built");
+    return;
+  }
+  for (auto _ : state) {
+    auto env = std::make_unique<VeloraEnvMain>();
+    env->AddScene(world.sampleScene.c_str());
+    env->SetupLevel(0);
+    benchmark::DoNotOptimize(env.get());
+  }
+  state.SetLabel(world.sampleScene);
+}
+
 BENCHMARK(BM_CheckLayers)->Name("LevelLoad/Baseline")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddSceneAndSetupLevel)->Name("LevelLoad/AddSceneAndSetupLevel")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckSampleLayers)->Name("SampleLevelLoad/Baseline")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadLargestSampleScene)->Name("SampleLevelLoad/LargestScene")->Unit(benchmark::kMillisecond);
 
 }  // namespace
