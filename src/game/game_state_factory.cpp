@@ -1,5 +1,8 @@
 #include "game/game_state_factory.h"
 
+#include "gameplay/hud/lives_counter.h"
+#include "gameplay/world/gym_world.h"
+#include "gameplay/world/world_family_table.h"
 #include "runtime/base/assert.h"
 #include "runtime/debug/debug_screen.h"
 #include "runtime/flow/game_flow.h"
@@ -22,9 +25,12 @@ State* Make() {
 
 int s_viewOnNextScreen = -1;
 
-// The debug screen offers exactly the numbers this table can build.
+
+// The debug screen offers exactly the states that play. A level started from it has
+// three lives, as after the file select.
 State* MakeDebugScreen() {
-  auto* screen = new DebugScreen(&CanMakeGameState);
+  Lives::Reset();
+  auto* screen = new DebugScreen(&IsOfferedOnDebugScreen);
   if (s_viewOnNextScreen >= 0) screen->OpenView(static_cast<std::size_t>(s_viewOnNextScreen));
   s_viewOnNextScreen = -1;
   return screen;
@@ -45,17 +51,31 @@ State* UnlockThenDebugScreen() {
 struct StateEntry {
   std::uint32_t number;
   State* (*make)();
+  // Front-end states a world or video asks for build the debug screen until the menus
+  // land; the screen does not offer them.
+  bool standIn = false;
 };
 
 // One line per number. Still to come:
 //   2-5, 7, 8, 55: MenuSystem hosting MenuLegalLogo, WiiMenuTitle, WiiMenuFileSelect,
 //     WiiMenuStorybooks, WiiMenuCinema, WiiMenuImages, WiiMenuCredits (front end and menus).
-//   10-17 GymWorld, 19-21 FarmWorld, 23-25 CountryWorld, 27-29 BossHulgarWorld,
+//   19-21 FarmWorld, 23-25 CountryWorld, 27-29 BossHulgarWorld,
 //     30/37/45 TrainingWorld, 32-34/36 CStreetsWorld, 39/40/42 RooftopsWorld,
 //     44 BossGorvaldWorld, 48/50-52 CastleWorld (level worlds).
 //   59, 60: MenuSystem hosting MenuSave with the pending save-check status (menus).
 constexpr StateEntry kStates[] = {
     {0, &MakeDebugScreen},
+    {3, &MakeDebugScreen, true},
+    {5, &MakeDebugScreen, true},
+    {7, &MakeDebugScreen, true},
+    {10, &Make<GymWorld>},
+    {11, &Make<GymWorld>},
+    {12, &Make<GymWorld>},
+    {13, &Make<GymWorld>},
+    {14, &Make<GymWorld>},
+    {15, &Make<GymWorld>},
+    {16, &Make<GymWorld>},
+    {17, &Make<GymWorld>},
     {18, &Make<VeloraVideoPlayer>},
     {22, &Make<VeloraVideoPlayer>},
     {26, &Make<VeloraVideoPlayer>},
@@ -72,6 +92,9 @@ constexpr StateEntry kStates[] = {
     {56, &SaveThenDebugScreen},
     {57, &ClearThenDebugScreen},
     {58, &UnlockThenDebugScreen},
+    {55, &MakeDebugScreen, true},
+    {59, &MakeDebugScreen, true},
+    {60, &MakeDebugScreen, true},
 };
 
 const StateEntry* Find(std::uint32_t number) {
@@ -81,6 +104,23 @@ const StateEntry* Find(std::uint32_t number) {
 }
 
 }  // namespace
+
+std::vector<std::string> PlayableSceneFileNames() {
+  std::vector<std::string> names;
+  std::uint32_t count = 0;
+  const WorldFamilyRow* rows = GetWorldFamilyRows(count);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    if (!IsOfferedOnDebugScreen(rows[i].state)) continue;
+    names.push_back(std::string(rows[i].scene) + ".scn");
+    if (rows[i].secondScene != nullptr) names.push_back(std::string(rows[i].secondScene) + ".scn");
+  }
+  return names;
+}
+
+bool IsOfferedOnDebugScreen(std::uint32_t number) {
+  const StateEntry* entry = Find(number);
+  return entry != nullptr && !entry->standIn;
+}
 
 State* MakeGameState(std::uint32_t number) {
   const StateEntry* entry = Find(number);

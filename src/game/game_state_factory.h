@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "runtime/flow/game_state.h"
 
@@ -15,6 +17,10 @@ namespace Game {
 State* MakeGameState(std::uint32_t number);
 // True for the numbers MakeGameState has a class for.
 bool CanMakeGameState(std::uint32_t number);
+// The numbers the debug screen lists: CanMakeGameState less the front-end stand-ins.
+bool IsOfferedOnDebugScreen(std::uint32_t number);
+// The scene files of every world state the table builds: each must be in the sample set.
+std::vector<std::string> PlayableSceneFileNames();
 
 // Makes MakeGameState the flow's factory (tests that drive the flow themselves).
 void InstallGameStates();

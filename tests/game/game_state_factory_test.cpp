@@ -22,8 +22,20 @@ TEST_P(GameStateFactoryTest, StateWithoutItsClassNamesNumberAndMarker) {
                                              GetMarkerName(static_cast<int>(number)) + "\")"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Numbers, GameStateFactoryTest, ::testing::Values(2u, 3u, 10u, 30u, 44u, 52u, 55u, 59u),
+INSTANTIATE_TEST_SUITE_P(Numbers, GameStateFactoryTest, ::testing::Values(2u, 4u, 8u, 30u, 44u, 52u),
                          [](const auto& info) { return "State" + std::to_string(info.param); });
+
+// The front end's states a level or video asks for build the debug screen until the
+// menus land, but the screen offers only states that play.
+TEST(GameStateTable, DebugScreenOffersTheTestRoomsButNotTheFrontEndStandIns) {
+  for (std::uint32_t number : {3u, 5u, 7u, 55u, 59u, 60u}) {
+    EXPECT_TRUE(Game::CanMakeGameState(number)) << number;
+    EXPECT_FALSE(Game::IsOfferedOnDebugScreen(number)) << number;
+  }
+  for (std::uint32_t number = 10; number <= 17; ++number) EXPECT_TRUE(Game::IsOfferedOnDebugScreen(number)) << number;
+  EXPECT_TRUE(Game::IsOfferedOnDebugScreen(0));
+  EXPECT_FALSE(Game::IsOfferedOnDebugScreen(19));
+}
 
 TEST_F(FlowFixture, InvalidNumbersAreRefusedBeforeTheTable) {
   Game::InstallGameStates();
