@@ -167,18 +167,27 @@ TEST_F(DebugScreenTest, SpaceOnAnEntryAsksForADeferredReplaceWithItsNumber) {
 }
 
 TEST_F(DebugScreenTest, OffersOnlyWhatTheFactoryCanBuild) {
-  Screen(&Game::CanMakeGameState);
+  Screen(&Game::IsOfferedOnDebugScreen);
   EXPECT_EQ(Offered(), (std::vector<std::uint32_t>{57, 58, 56}));
   std::vector<std::vector<std::uint32_t>> groups;
   for (int g = 1; g < kDebugGroupCount; ++g) {
     Frame({DebugKeys::kDown});
     groups.push_back(Offered());
   }
-  // Menus and worlds are not part of the program yet; "Menu" (1) never has a class.
-  for (int g = 0; g < kDebugGroupCount - 2; ++g) EXPECT_TRUE(groups[g].empty()) << g_debugGroups[g + 1].label;
+  auto group = [&](const std::string& label) {
+    for (int g = 1; g < kDebugGroupCount; ++g)
+      if (label == g_debugGroups[g].label) return groups[static_cast<std::size_t>(g - 1)];
+    ADD_FAILURE() << label;
+    return std::vector<std::uint32_t>{};
+  };
+  EXPECT_EQ(group("Programmer Gyms"), (std::vector<std::uint32_t>{10, 11, 12, 13, 14, 15, 16, 17}));
+  // The front end's states build the debug screen until the menus land, and are not offered.
+  EXPECT_TRUE(group("Menus").empty());
+  EXPECT_TRUE(Game::CanMakeGameState(3));
   EXPECT_EQ(groups.back(), (std::vector<std::uint32_t>{18, 22, 26, 31, 35, 38, 41, 43, 46, 47, 49, 53, 54}));
   EXPECT_FALSE(Game::CanMakeGameState(1));
-  // An empty group has nothing to enter.
+  // An empty group (the menus, two above the videos) has nothing to enter.
+  Frame({DebugKeys::kUp});
   Frame({DebugKeys::kUp});
   Frame({DebugKeys::kSpace});
   EXPECT_FALSE(Screen().GetList()->IsActive());
