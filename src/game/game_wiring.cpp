@@ -16,6 +16,8 @@
 #include "gameplay/level/entity_factory_slot.h"
 #include "gameplay/level/level_cut_scene_manager.h"
 #include "gameplay/level/level_dialog_manager.h"
+#include "gameplay/world/velora_player_team.h"
+#include "gameplay/world/world_team.h"
 #include "runtime/app/game_main.h"
 #include "runtime/app/language.h"
 #include "runtime/base/game_clock.h"
@@ -66,6 +68,8 @@ void WireGame(GamePlatform& platform) {
   Renderer::SetDisplayModeChangeHook(&VideoTextureRenderer::OnDisplayModeChange);
   // Level spawn points make their entities through the factory above the level core.
   SetEntityFactory(&CreateEntityForType);
+  // Levels play with the game's team.
+  SetWorldTeamMaker(&VeloraPlayerTeam::Make);
   // Every level gets the game's dialogue manager.
   SetDialogManagerMaker(&GameDialogManager::Make);
   // And its cut-scene manager.

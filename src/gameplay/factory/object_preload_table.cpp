@@ -114,7 +114,7 @@ bool PreloadSubSceneObjectTypes(const std::uint8_t* pRecords, std::size_t count,
   return false;
 }
 
-void SetObjectPreloadForTest(std::uint8_t type, ObjectPreload preload) {
+void SetObjectPreload(std::uint8_t type, ObjectPreload preload) {
   if (type == 0 && preload == nullptr) {
     for (SavedRow& saved : s_saved)
       if (saved.row != nullptr) {

@@ -31,5 +31,6 @@ int PreloadObjectTypes(const std::uint8_t* pRecords, std::size_t count, FileRefL
 // A sub-scene relies on the main scene's preloads except for spiders (type 70).
 bool PreloadSubSceneObjectTypes(const std::uint8_t* pRecords, std::size_t count, FileRefList& set);
 
-// Tests replace a row's preload to see it run; (0, null) puts every row back.
-void SetObjectPreloadForTest(std::uint8_t type, ObjectPreload preload);
+// The preload of a type's row, for classes above the factory (the composition root
+// installs them) and tests; (0, null) puts every row back as built.
+void SetObjectPreload(std::uint8_t type, ObjectPreload preload);

@@ -4,7 +4,7 @@
 #include "gameplay/world/world_family_table.h"
 #include "runtime/base/assert.h"
 #include "runtime/flow/game_flow.h"
-#include "runtime/gamesound/game_sound.h"
+#include "gameplay/world/world_sound.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ void CastleWorld::LoadSubScene() {
   const char* name = GetSubSceneName(GetExitIndex());
   if (name == nullptr) FailInvalidSceneIndex(GetExitIndex());
   GetEnv()->AddScene(name);
-  GameSound::PlayMusic(kMusicTunnels, 0);
+  WorldSound().playMusic(kMusicTunnels, 0);
   GetEnv()->SetDoorStart(GetExitIndex(), true);
   GetEnv()->SetupLevel(GetExitIndex());
 }

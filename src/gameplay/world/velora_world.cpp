@@ -17,7 +17,7 @@
 #include "runtime/files/file_ref_list.h"
 #include "runtime/flow/game_flow.h"
 #include "runtime/flow/transition_fade.h"
-#include "runtime/gamesound/game_sound.h"
+#include "gameplay/world/world_sound.h"
 #include "runtime/render/renderer.h"
 #include "runtime/save/eeprom_data.h"
 #include "runtime/video/velora_video_player.h"
@@ -103,8 +103,8 @@ VeloraWorld::~VeloraWorld() {
   m_pLayerRefs.reset();
   m_pSceneRefs.reset();
   m_pFirstLayerRef.reset();
-  GameSound::StopMusic(kMusicFadeFrames);
-  GameSound::StopAllEffects();
+  WorldSound().stopMusic(kMusicFadeFrames);
+  WorldSound().stopAllEffects();
 }
 
 VeloraWorld* VeloraWorld::GetCurrent() { return s_pCurrent; }
@@ -145,7 +145,7 @@ void VeloraWorld::Update() {
   if (!m_paused && !m_sceneChangePending) {
     UpdateEnv();
   } else {
-    GameSound::UpdateEffects();
+    WorldSound().updateEffects();
   }
   if (m_paused && m_pPauseMenu) m_pPauseMenu->Update(IsScriptRunning());
   SetOrthoProjection();
@@ -244,7 +244,7 @@ void VeloraWorld::UpdateJingle() {
     return;
   }
   if (m_jingleSound == static_cast<std::uint32_t>(kSoundBossDefeated)) {
-    GameSound::PlayMusic(kSoundCutscene2, 0);
+    WorldSound().playMusic(kSoundCutscene2, 0);
   } else {
     StartMusic();
     if (m_pEnv) m_pEnv->GetUpdateFreezeMask().ClearBits(kFreezeEverything);
@@ -379,32 +379,32 @@ void VeloraWorld::SetPaused(bool paused) {
   m_paused = paused ? 1 : 0;
   if (m_pEnv) m_pEnv->SetSoundEffectsPaused(paused);
   if (paused) {
-    GameSound::PauseAllEffects();
-    GameSound::PauseMusic();
+    WorldSound().pauseAllEffects();
+    WorldSound().pauseMusic();
   } else {
-    GameSound::ResumeAllEffects();
-    GameSound::ResumeMusic();
+    WorldSound().resumeAllEffects();
+    WorldSound().resumeMusic();
   }
-  GameSound::PlayEffectUnique(kSoundPauseToggle, 127, 127, 64, 0);
+  WorldSound().playEffectUnique(kSoundPauseToggle);
 }
 
 void VeloraWorld::OnAllCoinsCollected() {
   if (m_jingleActive) return;
-  GameSound::StopMusic(kMusicFadeFrames);
+  WorldSound().stopMusic(kMusicFadeFrames);
   if (m_pEnv) m_pEnv->GetUpdateFreezeMask().SetBits(kFreezeEverything);
   m_jingleActive = 1;
   m_jingleLength = kJingleAllCoinsFrames;
   m_jingleSound = static_cast<std::uint32_t>(kSoundAllCoins);
-  GameSound::PlayMusic(kSoundAllCoins, 0);
+  WorldSound().playMusic(kSoundAllCoins, 0);
 }
 
 void VeloraWorld::OnBossDefeated() {
   if (m_jingleActive) return;
-  GameSound::StopMusic(kMusicFadeFrames);
+  WorldSound().stopMusic(kMusicFadeFrames);
   m_jingleActive = 1;
   m_jingleLength = kJingleBossFrames;
   m_jingleSound = static_cast<std::uint32_t>(kSoundBossDefeated);
-  GameSound::PlayMusic(kSoundBossDefeated, 0);
+  WorldSound().playMusic(kSoundBossDefeated, 0);
 }
 
 void VeloraWorld::LevelComplete() {
@@ -490,11 +490,11 @@ const WorldFamilyRow* VeloraWorld::GetFamilyRow() const { return FindWorldFamily
 
 void VeloraWorld::PreloadFamilySounds() const {
   if (const WorldFamilyRow* row = GetFamilyRow())
-    for (std::uint8_t i = 0; i < row->preloadCount; ++i) GameSound::PreloadSound(row->preloads[i]);
+    for (std::uint8_t i = 0; i < row->preloadCount; ++i) WorldSound().preloadSound(row->preloads[i]);
 }
 
 void VeloraWorld::PlayFamilyMusic() const {
-  if (const WorldFamilyRow* row = GetFamilyRow()) GameSound::PlayMusic(row->music, 0);
+  if (const WorldFamilyRow* row = GetFamilyRow()) WorldSound().playMusic(row->music, 0);
 }
 
 void VeloraWorld::RequestFamilyScenes(FileRefList& set, FileRef refs[kSceneRefCount], bool withSecond) const {

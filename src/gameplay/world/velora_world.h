@@ -49,6 +49,10 @@ class VeloraWorld : public Game::State,
 
   // Null outside a level.
   static VeloraWorld* GetCurrent();
+  // The scene actors some states preload whatever their objects (the training states
+  // Odalie, the balloon level Edrik), installed from above the worlds.
+  using StatePreload = void (*)(FileRefList& set);
+  static void SetStateActorPreloads(StatePreload trainingActor, StatePreload balloonActor);
 
   void Update() override;
   void Suspend() override { m_suspended = 1; }

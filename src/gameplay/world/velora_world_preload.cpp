@@ -19,10 +19,17 @@ constexpr const char* kLoadingCatBank = "_0bbet_anm.anb";
 constexpr K2d::AnimSpecPair kStill[] = {{1, 0}, {K2d::kAnimCmdEnd, 0}};
 constexpr K2d::AnimSpec kLoadingCat = K2d::MakeAnimSpec(kLoadingCatBank, 0, kStill);
 constexpr int kSubSceneFurtherLayers = 9;
+VeloraWorld::StatePreload s_trainingActorPreload = nullptr;
+VeloraWorld::StatePreload s_balloonActorPreload = nullptr;
 
 void AddNamed(FileRefList& set, const char* name) { set.Add(FileManager::MakeRefAsync(name)); }
 
 }  // namespace
+
+void VeloraWorld::SetStateActorPreloads(StatePreload trainingActor, StatePreload balloonActor) {
+  s_trainingActorPreload = trainingActor;
+  s_balloonActorPreload = balloonActor;
+}
 
 FileRef VeloraWorld::RequestTileset(const FileRef& layer) {
   // The bounded reader checks the name's field before anything reads it.
@@ -99,8 +106,13 @@ void VeloraWorld::PreloadStep() {
     const LayerFile layer = LayerFile::FromRef(m_pFirstLayerRef[0]);
     PreloadObjectTypes(layer.GetObjectRecords(), layer.GetObjectCount(), *m_pObjectSet);
     AddNamed(*m_pObjectSet, "hud_bravery_points.anb");
-    // States 30, 37, 45 and 42 bring their scenes' actors once those classes exist.
     switch (GetCurrentStateNumber()) {
+      case 30: case 37: case 45:
+        if (s_trainingActorPreload != nullptr) s_trainingActorPreload(*m_pObjectSet);
+        break;
+      case 42:
+        if (s_balloonActorPreload != nullptr) s_balloonActorPreload(*m_pObjectSet);
+        break;
       case 29: AddNamed(*m_pObjectSet, "letter_anm.anb"); break;
       case 50: AddNamed(*m_pObjectSet, "dravien_anm.anb"); break;
       default: break;
