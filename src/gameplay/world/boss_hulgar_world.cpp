@@ -1,5 +1,7 @@
 #include "gameplay/world/boss_hulgar_world.h"
 
+#include "gameplay/level/level_cut_scene_manager.h"
+#include "gameplay/level/velora_env_main.h"
 #include "gameplay/world/world_team.h"
 #include "runtime/flow/game_flow.h"
 #include "runtime/save/eeprom_data.h"
@@ -26,7 +28,7 @@ void BossHulgarWorld::SelectScene() {
 }
 
 void BossHulgarWorld::LevelComplete() {
-  // The cut-scene manager's refuse byte is cleared here once the manager exists.
+  if (GetEnv() != nullptr && GetEnv()->GetCutSceneManager() != nullptr) GetEnv()->GetCutSceneManager()->SetRefuseStart(false);
   VeloraWorld::LevelComplete();
   if (GetCurrentStateNumber() != kLastStage && GetTeam() != nullptr) EepromData::SaveOutfits(GetTeam()->GetOutfits());
 }

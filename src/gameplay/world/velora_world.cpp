@@ -475,7 +475,7 @@ bool VeloraWorld::IsFollowUpState(std::uint32_t state) {
 bool VeloraWorld::IsFollowUpState() const { return IsFollowUpState(GetCurrentStateNumber()); }
 
 bool VeloraWorld::IsScriptRunning() const {
-  return m_cutSceneRunning != 0 || (m_pEnv && !m_pEnv->IsLinkSequenceIdle());
+  return m_cutSceneRunning != 0 || (m_pEnv && (m_pEnv->IsCutSceneActive() || !m_pEnv->IsLinkSequenceIdle()));
 }
 
 bool VeloraWorld::IsCinemaReplay() { return g_cinemaReplay != 0; }

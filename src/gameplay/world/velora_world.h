@@ -92,14 +92,14 @@ class VeloraWorld : public Game::State,
   bool IsPaused() const { return m_paused != 0; }
   static bool IsCinemaReplay();
   bool IsJinglePlaying() const { return m_jingleActive != 0; }
-  void SetCutSceneRunning(bool running) { m_cutSceneRunning = running ? 1 : 0; }
+  void SetCutSceneRunning(bool running) override { m_cutSceneRunning = running ? 1 : 0; }
   void SetHeartCollected() override { m_heartCollected = 1; }
   void StartGirlSwitchCooldown() {
     m_switchCooldownFrames = 0;
     m_switchCooldown = 1;
   }
 
-  Hud* GetHud() const { return m_pHud.get(); }
+  Hud* GetHud() const override { return m_pHud.get(); }
   CoinManager* GetCoinManager() override { return &m_coins; }
   CoinManager* GetCoinManager() const override { return const_cast<CoinManager*>(&m_coins); }
   VeloraEnvMain* GetEnv() const { return m_pEnv.get(); }
