@@ -3,7 +3,9 @@
 // a script then hands control straight back.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "../../gameplay/characters/team_fixture.h"
 #include "cutscenes/manager/cut_scene_manager.h"
@@ -11,6 +13,7 @@
 #include "gameplay/characters/velora_player.h"
 #include "gameplay/level/level_cut_scene_manager.h"
 #include "runtime/input/input.h"
+#include "tools/writers/file_output.h"
 
 namespace {
 
@@ -87,6 +90,67 @@ TEST_F(TeamSceneTest, AScenesHoldWaitsForTheLandingAndThenGivesControlBack) {
   Key(Input::kKeyArrowRight, Input::kKeyHeld);
   Tick(20);
   EXPECT_EQ(pHeroine->GetState(), Girl::kGirlRun);
+}
+
+// The sample level's zone at x 700 to 760 starts the plain scene 11: jumping into it,
+// the heroine is held in the air, lands, and runs on under the player's keys.
+class SampleLevelScene : public TeamTest::TeamFixture {
+ protected:
+  void SetUp() override {
+    TeamFixture::SetUp();
+    for (const char* name : {"sample_level.scn", "sample_level_pf.lyb", "sample_level_bg.lyb", "sample_tiles.tsb",
+                             "types.tyb", "black_screen.anb"}) {
+      const auto bytes = Tools::ReadWholeFile(std::filesystem::path(VELORA_TEST_DATA_DIR) / name);
+      ASSERT_TRUE(bytes.has_value()) << name;
+      Write(name, std::string(bytes->begin(), bytes->end()));
+    }
+    SetCutSceneManagerMaker(&CutSceneManager::Make);
+    m_pEnv = std::make_unique<VeloraEnvMain>();
+    m_pTeam = std::make_unique<VeloraPlayer>();
+    m_pTeam->SetActionMap(&m_map);
+    m_pTeam->CreateTeam(0, m_pEnv.get());
+    m_pEnv->AddScene("sample_level");
+    m_pEnv->SetupLevel(0);
+  }
+  void TearDown() override {
+    m_pTeam.reset();
+    m_pEnv.reset();
+    SetCutSceneManagerMaker(nullptr);
+    TeamFixture::TearDown();
+  }
+  std::unique_ptr<VeloraEnvMain> m_pEnv;
+  std::unique_ptr<VeloraPlayer> m_pTeam;
+};
+
+TEST_F(SampleLevelScene, TheZonesSceneTakesTheTeamWaitsAndGivesControlBack) {
+  Girl* pHeroine = m_pTeam->GetCurrentGirl();
+  ASSERT_NE(pHeroine, nullptr);
+  Key(Input::kKeyArrowRight, Input::kKeyHeld);
+  int frames = 0;
+  while (pHeroine->GetX() < Px(680) && frames < 600) {
+    m_pEnv->Tick();
+    ++frames;
+  }
+  ASSERT_LT(frames, 600);
+  EXPECT_FALSE(m_pEnv->IsCutSceneActive());
+  Key(Input::kKeySpace, Input::kKeyPressed);
+  m_pEnv->Tick();
+  Key(Input::kKeySpace, Input::kKeyHeld);
+  int heldFrames = 0;
+  testing::internal::CaptureStderr();
+  for (int i = 0; i < 120; ++i) {
+    m_pEnv->Tick();
+    if (m_pEnv->IsCutSceneActive()) {
+      ++heldFrames;
+      EXPECT_TRUE(pHeroine->IsInputLocked());
+    }
+  }
+  const std::string printed = testing::internal::GetCapturedStderr();
+  EXPECT_GT(heldFrames, 0);
+  EXPECT_FALSE(m_pEnv->IsCutSceneActive());
+  EXPECT_NE(printed.find("scene 11 has no script"), std::string::npos) << printed;
+  EXPECT_FALSE(pHeroine->IsInputLocked());
+  EXPECT_GT(pHeroine->GetX(), Px(760));
 }
 
 }  // namespace
