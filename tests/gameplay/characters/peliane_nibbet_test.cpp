@@ -204,6 +204,29 @@ TEST_F(CompanionTest, TheCatJumpsLowerAndRunsSlower) {
   EXPECT_EQ(m_pTeam->GetCurrentGirl()->GetState(), Girl::kGirlIdle);
 }
 
+TEST_F(CompanionTest, TheCatsAttacksAlwaysPlayItsOneAttack) {
+  Place(FloorRows(64), 4, 0, 40, 120);
+  m_pTeam->CallNibbetOut();
+  const Nibbet& cat = static_cast<const Nibbet&>(*m_pTeam->GetNibbet());
+  Tick(3);
+  // The combo steps on through its five places; each holds the cat's one attack.
+  for (int attack = 0; attack < 6; ++attack) {
+    Press(Input::kKeyLeftControl);
+    Tick();
+    ASSERT_EQ(cat.GetEnteredState(), Girl::kGirlAttack) << attack;
+    const K2d::AnimSpec* pPlaying = cat.GetOutfitPlayer().GetPlayingRecord();
+    EXPECT_GE(pPlaying, &NibbetSequences::kSetA[NibbetSequences::kAttack1]);
+    EXPECT_LE(pPlaying, &NibbetSequences::kSetA[NibbetSequences::kAttack5]);
+    EXPECT_EQ(pPlaying->pairs, NibbetSequences::kSetA[NibbetSequences::kAttack1].pairs);
+    int frames = 0;
+    while (cat.GetState() != Girl::kGirlIdle && frames < 60) {
+      Tick();
+      ++frames;
+    }
+    EXPECT_EQ(cat.GetState(), Girl::kGirlIdle);
+  }
+}
+
 TEST_F(CompanionTest, AHurtCatGoesBackInAndCostsNoBravery) {
   Place(FloorRows(64), 4, 0, 40, 120);
   m_pTeam->CallNibbetOut();
