@@ -579,6 +579,17 @@ TEST_F(LinkSequence, PansTogglesOnArrivalHoldsAndGivesBack) {
   EXPECT_EQ(env.GetLevelFrameCounter(), counted + 1);
 }
 
+TEST_F(LinkSequence, ACameraAlreadyOverTheBridgeTogglesOnTheFirstStep) {
+  records.push_back(Record(16, 120, 100, 0, 5));
+  RecordingLevel env;
+  Load(env, 100, 100);
+  env.TriggerLink(5, false);
+  env.Tick();
+  EXPECT_EQ(env.GetLinkBits(), 1u << 5);
+  EXPECT_EQ(env.GetLinkSequenceFrames(), 1u);
+  EXPECT_EQ(env.GetPendingLinkId(), 0);
+}
+
 TEST_F(LinkSequence, ImmediateTogglesAtOnceAndClearsTheLowFreezeBits) {
   RecordingLevel env;
   Load(env, 100, 100);
