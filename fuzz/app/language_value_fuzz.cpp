@@ -18,12 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Read as the start-up reads it (InitLanguage, without its debug line).
   char buffer[kLanguageValueSize] = {};
   if (value) std::memcpy(buffer, value->data(), std::min(value->size(), sizeof buffer - 1));
-  const int index = LanguageIndexForId(LanguageIdFromText(buffer));
-  SetGameLanguage(index);
+  const int index = Game::LanguageIndexForId(Game::LanguageIdFromText(buffer));
+  Game::SetGameLanguage(index);
   if (index < 0 || index >= kLanguageCount || g_languageIndex != index || g_languageKey != kLanguageKeys[index])
     std::abort();
   // The raw bytes as the value itself, embedded zeros and all.
   std::string raw(text);
-  (void)LanguageIndexForId(LanguageIdFromText(raw.c_str()));
+  (void)Game::LanguageIndexForId(Game::LanguageIdFromText(raw.c_str()));
   return 0;
 }

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SaveData::ValidateHeader();
     SaveData created;
     EepromData::LoadSlotsFromSaveBuffer();
-    ComputeSaveChecksum(SaveData::GetBufferSpan());
+    SaveBytes::ComputeSaveChecksum(SaveData::GetBufferSpan());
     SaveData::Write();
   }
   return 0;

@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const char* cursor = text.data();
   while (cursor < end) {
     const char* before = cursor;
-    DecodeUtf8(cursor);
+    Text::DecodeUtf8(cursor);
     if (cursor == before) break;
   }
   if (cursor > end) std::abort();
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::uint32_t left = static_cast<std::uint32_t>(text.size() - 1);
   while (left > 0) {
     const char* before = bounded;
-    DecodeUtf8Bounded(bounded, left);
+    Text::DecodeUtf8Bounded(bounded, left);
     if (bounded == before) break;  // an embedded 0 ends the text
   }
   if (bounded > end) std::abort();
@@ -58,11 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   Widths widths;
   TextLine lines[16];
-  const WrapResult result = WrapText(text.data(), kUnlimited, widths, maxWidth, lines, maxLines, &Mutation);
+  const WrapResult result = Text::WrapText(text.data(), kUnlimited, widths, maxWidth, lines, maxLines, &Mutation);
   if (result.lines > maxLines || result.next < text.data() || result.next > end) std::abort();
   for (std::uint32_t i = 0; i < result.lines; ++i) {
     if (lines[i].start < text.data() || lines[i].start > end) std::abort();
-    (void)MeasureTextWidth(lines[i].start, lines[i].count, widths, &Mutation);
+    (void)Text::MeasureTextWidth(lines[i].start, lines[i].count, widths, &Mutation);
   }
   return 0;
 }

@@ -69,7 +69,7 @@ void OnActivate(bool active) {
 
 void OnSoundKey() {
   // Once the quit is seen the game thread stops the sound; leave it alone then.
-  if (g_quitRequested == 0) ToggleSoundKey();
+  if (g_quitRequested == 0) Game::ToggleSoundKey();
 }
 
 bool WriteScreenshot(const std::uint32_t* pixels, int width, int height) {
@@ -167,7 +167,7 @@ int main() {
   Platform::GetDesktopSize(desktopWidth, desktopHeight);
   char languageValue[kLanguageValueSize] = {};
   const int languageId = Platform::ReadLanguageValue(languageValue, sizeof languageValue)
-                             ? LanguageIdFromText(languageValue)
+                             ? Game::LanguageIdFromText(languageValue)
                              : 0;
   if (!Platform::CreateMainWindow(LogicalWidthForDesktop(desktopWidth, desktopHeight), kScreenHeight,
                                   WindowTitleForLanguage(languageId), error)) {

@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
   file[SaveData::kHeaderOffset] = 1;
   for (int slot = 0; slot < SaveData::kSlotCount; ++slot)
     file[SaveData::GetSlotOffset(slot) + SaveSlot::kProgressOffset] = static_cast<std::uint8_t>(3 + slot);
-  ComputeSaveChecksum(SaveData::Buffer(file.data(), SaveData::kBufferSize));
+  SaveBytes::ComputeSaveChecksum(SaveData::Buffer(file.data(), SaveData::kBufferSize));
   const char* kind = argv[2];
   if (std::strcmp(kind, "longer") == 0) {
     file.insert(file.end(), {'m', 'o', 'r', 'e'});

@@ -32,7 +32,7 @@ class TableReader {
     return text;
   }
   std::string GetText(const char* key, const char* language) const {
-    const std::uint32_t h = HashString(key);
+    const std::uint32_t h = Math::HashString(key);
     const std::uint32_t idWord = Word(Word(4) + 4 * (h & ((1u << m_bytes[1]) - 1)));
     const std::uint32_t count = Word(12);
     std::uint32_t id = UINT32_MAX;
@@ -43,7 +43,7 @@ class TableReader {
       }
     }
     if (id == UINT32_MAX) return "<String id not found>";
-    const std::uint32_t k = HashString(language);
+    const std::uint32_t k = Math::HashString(language);
     const std::uint32_t langWord = Word(Word(8) + 4 * (k & ((1u << m_bytes[2]) - 1)));
     std::uint32_t lang = UINT32_MAX;
     for (std::uint32_t j = langWord >> 10; j < (langWord >> 10) + (langWord & 1023); ++j) {
@@ -113,7 +113,7 @@ TEST(LocTextWriter, HeaderAsTheFormatWantsIt) {
   for (std::uint32_t j = 0; j < 6; ++j) {
     const std::string name = reader.String(reader.Word(reader.Word(24) + 8 * j));
     const std::uint32_t key = reader.Word(reader.Word(24) + 8 * j + 4);
-    EXPECT_EQ(key, HashString(name.c_str())) << name;
+    EXPECT_EQ(key, Math::HashString(name.c_str())) << name;
     bool known = false;
     for (int i = 0; i < kLanguageCount; ++i) known = known || (kLanguageKeys[i] == key);
     EXPECT_TRUE(known) << name;

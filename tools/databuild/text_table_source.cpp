@@ -147,7 +147,7 @@ bool ParseTextTableSource(std::string_view text, const std::string& fileName, Lo
       fail("the key must be printable ASCII without spaces");
       continue;
     }
-    const std::uint32_t hash = HashString(key.c_str());
+    const std::uint32_t hash = Math::HashString(key.c_str());
     const auto [it, fresh] = seen.emplace(hash, std::make_pair(key, number));
     if (!fresh) {
       fail("key '" + key + "' " + (it->second.first == key ? "is already" : "hashes like the key") + " on line " +

@@ -26,7 +26,7 @@ class Words {
     Add(v.x);
     Add(v.y);
   }
-  std::uint32_t Hash() const { return lookup2(m_bytes.data(), static_cast<std::uint32_t>(m_bytes.size())); }
+  std::uint32_t Hash() const { return Math::lookup2(m_bytes.data(), static_cast<std::uint32_t>(m_bytes.size())); }
 
  private:
   std::vector<std::uint8_t> m_bytes;

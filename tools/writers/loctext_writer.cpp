@@ -68,7 +68,7 @@ std::vector<std::uint8_t> WriteLocText(const LocTextSource& source) {
   for (const auto& entry : source.entries) {
     Assert(entry.texts.size() == l, "loctext writer: key '%s' has %zu texts for %zu languages", entry.key.c_str(),
            entry.texts.size(), l);
-    const std::uint32_t h = HashString(entry.key.c_str());
+    const std::uint32_t h = Math::HashString(entry.key.c_str());
     const auto [it, fresh] = seenIds.emplace(h, &entry.key);
     Assert(fresh, "loctext writer: key '%s' hashes like '%s'", entry.key.c_str(), it->second->c_str());
     idHashes.push_back(h);
@@ -76,7 +76,7 @@ std::vector<std::uint8_t> WriteLocText(const LocTextSource& source) {
   std::vector<std::uint32_t> langHashes;
   std::map<std::uint32_t, const std::string*> seenLanguages;
   for (const auto& name : source.languages) {
-    const std::uint32_t k = HashString(name.c_str());
+    const std::uint32_t k = Math::HashString(name.c_str());
     const auto [it, fresh] = seenLanguages.emplace(k, &name);
     Assert(fresh, "loctext writer: language '%s' hashes like '%s'", name.c_str(), it->second->c_str());
     langHashes.push_back(k);

@@ -28,7 +28,7 @@ constexpr StyleName kStyles[] = {
 
 std::uint32_t NameHash(std::string_view name) {
   const std::string text(name);
-  return HashString(text.c_str());
+  return Math::HashString(text.c_str());
 }
 
 // Semitones above A3 from the hash, so pitches fall on a scale and stay pleasant.

@@ -117,7 +117,7 @@ void Dialog::LayoutText(const char* text, int fontIndex) {
   if (font != nullptr && text != nullptr) {
     const std::int64_t width = 2 * (static_cast<std::int64_t>(m_x1) - m_x0);
     const std::uint32_t maxWidth = static_cast<std::uint32_t>(std::clamp<std::int64_t>(width, 0, 0x7FFFFFFF));
-    wrap = WrapText(text, kWholeText, *font, maxWidth, lines, kMaxLines, &DialogGlyphSubstitute);
+    wrap = Text::WrapText(text, kWholeText, *font, maxWidth, lines, kMaxLines, &DialogGlyphSubstitute);
   }
   m_lineTable.assign(lines, lines + wrap.lines);
   m_lineCount = wrap.lines;

@@ -27,7 +27,7 @@ GeAnimBank::~GeAnimBank() {
 
 GeAnimBank* GeAnimBank::Acquire(const FileRef& file) {
   const void* data = file.GetData();
-  const std::uint32_t hash = Lookup2Word(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(data)));
+  const std::uint32_t hash = Math::Lookup2Word(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(data)));
   for (GeAnimBank* entry = s_buckets[hash % kBuckets].First(); entry; entry = Bucket::Next(entry)) {
     if (entry->m_file == file) {
       entry->AddRef();

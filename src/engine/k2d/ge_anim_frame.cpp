@@ -18,7 +18,7 @@ Bucket s_buckets[kBuckets];
 std::uint32_t s_live = 0;
 
 std::uint32_t FrameHash(const GeAnimBank* bank, std::uint32_t index) {
-  return Lookup2Word(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(bank)) + index);
+  return Math::Lookup2Word(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(bank)) + index);
 }
 
 }  // namespace

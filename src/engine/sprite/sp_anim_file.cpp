@@ -22,7 +22,7 @@ Bucket s_buckets[kBuckets];
 std::uint32_t s_live = 0;
 
 std::uint32_t AddressHash(const void* data) {
-  return Lookup2Word(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(data)));
+  return Math::Lookup2Word(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(data)));
 }
 
 int NextPowerOfTwo(int n) {

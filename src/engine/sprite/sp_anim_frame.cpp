@@ -29,7 +29,7 @@ struct DrawnList {
 DrawnList s_drawn;
 
 std::uint32_t FrameHash(const SpAnimFile* file, std::uint32_t index) {
-  return Lookup2Word(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(file)) + index);
+  return Math::Lookup2Word(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(file)) + index);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ std::uint32_t SpTileset::CountLoaded() { return s_loaded; }
 
 SpTileset* SpTileset::Acquire(const FileRef& file) {
   const void* data = file.GetData();
-  const std::uint32_t hash = Lookup2Word(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(data)));
+  const std::uint32_t hash = Math::Lookup2Word(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(data)));
   for (SpTileset* t = s_buckets[hash & (kBuckets - 1)].head; t != nullptr; t = t->m_pNext) {
     if (t->m_tilesetFileRef == file) {
       ++t->m_refCount;

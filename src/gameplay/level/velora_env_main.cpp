@@ -442,7 +442,7 @@ void VeloraEnvMain::AddBalloonLayer(Fixed x, Fixed y) {
 }
 
 std::uint32_t VeloraEnvMain::RoomKey(const char* roomName) {
-  return lookup2(roomName, static_cast<std::uint32_t>(std::strlen(roomName)));
+  return Math::lookup2(roomName, static_cast<std::uint32_t>(std::strlen(roomName)));
 }
 
 void VeloraEnvMain::CountCoinsInLayer(const std::uint8_t* pRecords, std::size_t count, std::uint32_t& gold,

@@ -99,7 +99,7 @@ void Game::InitGame() {
   Step("FlowActive");
   Game::SetFlowActive(true);
   Step("Language");
-  InitLanguage(s_platform.readLanguageValue);
+  Game::InitLanguage(s_platform.readLanguageValue);
   Step("SavedProgress");
   if (s_platform.saveStorage != nullptr) SaveData::SetStorage(s_platform.saveStorage);
   EepromData::SetCurrentStateQuery([] { return static_cast<int>(GetCurrentStateNumber()); });

@@ -25,7 +25,7 @@ constexpr LanguageRow kLanguageRows[] = {
 
 }  // namespace
 
-int LanguageIdFromText(const char* text) {
+int Game::LanguageIdFromText(const char* text) {
   if (text == nullptr) return 0;
   char buffer[kLanguageValueSize] = {};
   std::strncpy(buffer, text, sizeof buffer - 1);
@@ -42,25 +42,25 @@ int LanguageIdFromText(const char* text) {
   return static_cast<int>(negative ? -value : value);
 }
 
-int LanguageIndexForId(int languageId) {
+int Game::LanguageIndexForId(int languageId) {
   const int primary = languageId & kPrimaryLanguageMask;
   for (const LanguageRow& row : kLanguageRows)
     if (row.primaryLanguage == primary) return row.index;
   return 0;
 }
 
-void SetGameLanguage(int languageIndex) {
+void Game::SetGameLanguage(int languageIndex) {
   if (languageIndex < 0 || languageIndex >= kLanguageCount) languageIndex = 0;
   g_languageIndex = languageIndex;
   g_languageKey = LanguageKey(languageIndex);
   GameSound::SetVoiceLanguage(languageIndex);
 }
 
-int InitLanguage(LanguageValueReader reader) {
+int Game::InitLanguage(LanguageValueReader reader) {
   char value[kLanguageValueSize] = {};
   const bool found = reader != nullptr && reader(value, sizeof value);
   value[sizeof value - 1] = 0;
-  SetGameLanguage(found ? LanguageIndexForId(LanguageIdFromText(value)) : 0);
+  Game::SetGameLanguage(found ? Game::LanguageIndexForId(Game::LanguageIdFromText(value)) : 0);
   DebugPrintf("Language: %s (index %d, voice block %d)%s\n", LanguageName(g_languageIndex), g_languageIndex,
               static_cast<int>(g_voiceBlockStart), found ? "" : ", no language value");
   return g_languageIndex;

@@ -17,6 +17,8 @@ inline constexpr std::size_t kLanguageValueSize = 16;
 // there is none. The platform layer provides it.
 using LanguageValueReader = bool (*)(char* buffer, std::size_t size);
 
+namespace Game {
+
 // The text as the game reads it: at most kLanguageValueSize - 1 characters, then
 // decimal as atoi takes it (no number reads as 0); null is 0.
 int LanguageIdFromText(const char* text);
@@ -27,3 +29,5 @@ int LanguageIndexForId(int languageId);
 void SetGameLanguage(int languageIndex);
 // Reads the value through the reader (null: none) and sets the language; answers the index.
 int InitLanguage(LanguageValueReader reader);
+
+}  // namespace Game

@@ -11,7 +11,7 @@ namespace {
 std::atomic<std::uint8_t> s_soundOn{1};
 }  // namespace
 
-void ToggleSoundKey() {
+void Game::ToggleSoundKey() {
   const std::uint8_t on = s_soundOn.load() ^ 1;
   s_soundOn = on;
   Sound::SetMasterVolume(on != 0 ? 1.0f : 0.0f);
@@ -20,6 +20,6 @@ void ToggleSoundKey() {
   Platform::WritePrivateProfileString(Sound::kSettingsSection, Sound::kSettingsVolumeKey, on != 0 ? "1" : "0", path);
 }
 
-bool IsSoundOn() { return s_soundOn.load() != 0; }
+bool Game::IsSoundOn() { return s_soundOn.load() != 0; }
 
-void ResetSoundKeyForTest() { s_soundOn = 1; }
+void Game::ResetSoundKeyForTest() { s_soundOn = 1; }

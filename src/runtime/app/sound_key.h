@@ -5,8 +5,12 @@
 
 #include <cstdint>
 
+namespace Game {
+
 // Flips the sound-on byte, sets the master volume to 1 or 0 and writes "Volume"
 // of section "Sound" ("1" or "0") to the settings file next to the program.
 void ToggleSoundKey();
 bool IsSoundOn();
 void ResetSoundKeyForTest();
+
+}  // namespace Game

@@ -20,4 +20,4 @@ static_assert(std::size(kTitles) == kLanguageCount);
 
 }  // namespace
 
-const char* WindowTitleForLanguage(int languageId) { return kTitles[LanguageIndexForId(languageId)]; }
+const char* WindowTitleForLanguage(int languageId) { return kTitles[Game::LanguageIndexForId(languageId)]; }

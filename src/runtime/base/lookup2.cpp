@@ -24,7 +24,7 @@ inline std::uint32_t Word(const std::uint8_t* k) {
 
 }  // namespace
 
-std::uint32_t lookup2(const void* bytes, std::uint32_t length, std::uint32_t initval) {
+std::uint32_t Math::lookup2(const void* bytes, std::uint32_t length, std::uint32_t initval) {
   const auto* k = static_cast<const std::uint8_t*>(bytes);
   std::uint32_t a = kGoldenRatio, b = kGoldenRatio, c = initval;
   std::uint32_t len = length;
@@ -56,10 +56,10 @@ std::uint32_t lookup2(const void* bytes, std::uint32_t length, std::uint32_t ini
   return c;
 }
 
-std::uint32_t HashString(const char* text) { return lookup2(text, static_cast<std::uint32_t>(std::strlen(text))); }
+std::uint32_t Math::HashString(const char* text) { return Math::lookup2(text, static_cast<std::uint32_t>(std::strlen(text))); }
 
-std::uint32_t Lookup2Word(std::uint32_t word) {
+std::uint32_t Math::Lookup2Word(std::uint32_t word) {
   const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(word), static_cast<std::uint8_t>(word >> 8),
                                  static_cast<std::uint8_t>(word >> 16), static_cast<std::uint8_t>(word >> 24)};
-  return lookup2(bytes, 4);
+  return Math::lookup2(bytes, 4);
 }

@@ -4,9 +4,13 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace Math {
+
 std::uint32_t lookup2(const void* bytes, std::uint32_t length, std::uint32_t initval = 0);
 std::uint32_t HashString(const char* text);
 std::uint32_t Lookup2Word(std::uint32_t word);
+
+}  // namespace Math
 
 // Language keys: lookup2 of each language's English name, in language-index order.
 enum class Language : int { English = 0, French = 1, Italian = 2, German = 3, Spanish = 4, Dutch = 5 };

@@ -252,7 +252,7 @@ std::uint32_t HashFileName(const char* name) {
     const char c = name[length];
     lowered[length] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
   }
-  return lookup2(lowered, static_cast<std::uint32_t>(length), 0);
+  return Math::lookup2(lowered, static_cast<std::uint32_t>(length), 0);
 }
 
 FileRecord* FindRecord(std::uint32_t hash) {

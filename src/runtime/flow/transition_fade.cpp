@@ -19,7 +19,7 @@ constexpr Platform::VertexP kQuad[kQuadVertices] = {
 
 }  // namespace
 
-std::uint8_t FadeAlpha(float progress, std::uint32_t mode) {
+std::uint8_t Game::FadeAlpha(float progress, std::uint32_t mode) {
   // Only the low byte counts, as the device word takes it.
   const float scaled = progress * kAlphaScale;
   const auto whole = static_cast<std::int64_t>(scaled);
@@ -28,7 +28,7 @@ std::uint8_t FadeAlpha(float progress, std::uint32_t mode) {
   return alpha;
 }
 
-void DrawFadeQuad(const Color& color, std::uint8_t alpha) {
+void Game::DrawFadeQuad(const Color& color, std::uint8_t alpha) {
   Renderer::SetOrthoProjection(-1.0f, 1.0f, 1.0f, -1.0f, 0.0f, 1.0f);
   Mtx43 world;
   world.SetIdentity();
@@ -92,12 +92,12 @@ void WiiTransitionFade::Update() {
 std::uint8_t WiiTransitionFade::GetAlpha() const {
   // A zero duration counts as finished rather than dividing by nothing.
   const float progress = m_duration > 0.0f ? m_elapsed / m_duration : 1.0f;
-  return FadeAlpha(progress, m_mode);
+  return Game::FadeAlpha(progress, m_mode);
 }
 
 void WiiTransitionFade::Draw() {
   if (m_active == 0) return;
-  DrawFadeQuad(m_color, GetAlpha());
+  Game::DrawFadeQuad(m_color, GetAlpha());
 }
 
 TransitionFade::TransitionFade(const Color& color, float durationSeconds, std::uint32_t mode)
@@ -107,7 +107,7 @@ std::uint8_t TransitionFade::GetAlpha() const {
   // Past its duration the share would wrap the alpha byte; hold the end colour.
   float progress = m_duration > 0.0f ? m_elapsed / m_duration : 1.0f;
   if (progress > 1.0f) progress = 1.0f;
-  return FadeAlpha(progress, m_mode);
+  return Game::FadeAlpha(progress, m_mode);
 }
 
-void TransitionFade::Draw() { DrawFadeQuad(m_color, GetAlpha()); }
+void TransitionFade::Draw() { Game::DrawFadeQuad(m_color, GetAlpha()); }

@@ -24,12 +24,16 @@ enum FadeMode : std::uint32_t {
   kFadeToBlack = 1,    // transparent to opaque
 };
 
+namespace Game {
+
 // The quad's alpha byte: the integer part of progress x 255, complemented when fading
 // from the colour.
 std::uint8_t FadeAlpha(float progress, std::uint32_t mode);
 
 // Draws the quad over everything the frame holds, in the colour with that alpha.
 void DrawFadeQuad(const Color& color, std::uint8_t alpha);
+
+}  // namespace Game
 
 class WiiTransitionFade final : public TransitionBase {
  public:

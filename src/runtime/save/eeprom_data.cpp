@@ -80,7 +80,7 @@ void EepromData::StoreSlot(int slot) {
 }
 
 bool EepromData::CommitStored() {
-  ComputeSaveChecksum(SaveData::GetBufferSpan());
+  SaveBytes::ComputeSaveChecksum(SaveData::GetBufferSpan());
   return SaveData::Flush();
 }
 

@@ -156,7 +156,7 @@ std::uint32_t SaveData::GetHeader() { return SaveBytes::LoadU32(&s_buffer[kHeade
 
 bool SaveData::IsSaveValid() {
   if (CheckStorage() != 0 || s_fileMissing || s_readCode != kReadOk) return false;
-  if (GetHeader() != kValidHeader || !VerifySaveChecksum(s_buffer)) return false;
+  if (GetHeader() != kValidHeader || !SaveBytes::VerifySaveChecksum(s_buffer)) return false;
   for (int slot = 0; slot < kSlotCount; ++slot) {
     SaveSlot record;
     record.LoadFrom(std::span<const std::uint8_t, SaveSlot::kSize>(&s_buffer[GetSlotOffset(slot)], SaveSlot::kSize));
@@ -188,27 +188,27 @@ void SaveData::ValidateHeader() {
   if (GetHeader() != kValidHeader) Reset();
 }
 
-std::uint32_t GetSaveMachineId() {
+std::uint32_t SaveBytes::GetSaveMachineId() {
   if (s_machineId == 0) s_machineId = ComputeMachineId();
   return s_machineId;
 }
 
-void ClearSaveMachineIdCache() { s_machineId = 0; }
+void SaveBytes::ClearSaveMachineIdCache() { s_machineId = 0; }
 
-std::uint32_t ComputeSaveChecksumValue(std::span<const std::uint8_t, SaveData::kBufferSize> buffer) {
-  const std::uint32_t a = lookup2(&buffer[kCoveredHeadOffset], kCoveredHeadSize, 0);
-  const std::uint32_t b = lookup2(&buffer[SaveData::kTailOffset], kCoveredTailSize, 0);
+std::uint32_t SaveBytes::ComputeSaveChecksumValue(std::span<const std::uint8_t, SaveData::kBufferSize> buffer) {
+  const std::uint32_t a = Math::lookup2(&buffer[kCoveredHeadOffset], kCoveredHeadSize, 0);
+  const std::uint32_t b = Math::lookup2(&buffer[SaveData::kTailOffset], kCoveredTailSize, 0);
   std::array<std::uint8_t, 12> words{};
   SaveBytes::StoreU32(&words[0], a);
   SaveBytes::StoreU32(&words[4], b);
-  SaveBytes::StoreU32(&words[8], GetSaveMachineId());
-  return lookup2(words.data(), words.size(), 0);
+  SaveBytes::StoreU32(&words[8], SaveBytes::GetSaveMachineId());
+  return Math::lookup2(words.data(), words.size(), 0);
 }
 
-void ComputeSaveChecksum(SaveData::Buffer buffer) {
-  SaveBytes::StoreU32(&buffer[SaveData::kChecksumOffset], ComputeSaveChecksumValue(buffer));
+void SaveBytes::ComputeSaveChecksum(SaveData::Buffer buffer) {
+  SaveBytes::StoreU32(&buffer[SaveData::kChecksumOffset], SaveBytes::ComputeSaveChecksumValue(buffer));
 }
 
-bool VerifySaveChecksum(std::span<const std::uint8_t, SaveData::kBufferSize> buffer) {
-  return SaveBytes::LoadU32(&buffer[SaveData::kChecksumOffset]) == ComputeSaveChecksumValue(buffer);
+bool SaveBytes::VerifySaveChecksum(std::span<const std::uint8_t, SaveData::kBufferSize> buffer) {
+  return SaveBytes::LoadU32(&buffer[SaveData::kChecksumOffset]) == SaveBytes::ComputeSaveChecksumValue(buffer);
 }

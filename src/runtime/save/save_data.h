@@ -87,6 +87,8 @@ class SaveData {
   static void ValidateHeader();
 };
 
+namespace SaveBytes {
+
 // The checksum over bytes 4..463 and 468..479 of the buffer and the machine id;
 // the header is not covered.
 std::uint32_t ComputeSaveChecksumValue(std::span<const std::uint8_t, SaveData::kBufferSize> buffer);
@@ -95,3 +97,5 @@ bool VerifySaveChecksum(std::span<const std::uint8_t, SaveData::kBufferSize> buf
 // The machine id is 0 on this platform; the cache is kept so the save menu can clear it.
 std::uint32_t GetSaveMachineId();
 void ClearSaveMachineIdCache();
+
+}  // namespace SaveBytes

@@ -10,7 +10,7 @@ constexpr unsigned kBitsPerByte = 8;
 constexpr unsigned kMaxFieldBits = 32;
 }  // namespace
 
-void SetBits(std::span<std::uint8_t> bytes, unsigned firstBit, unsigned bitCount, std::uint32_t value) {
+void SaveBytes::SetBits(std::span<std::uint8_t> bytes, unsigned firstBit, unsigned bitCount, std::uint32_t value) {
   Assert(bitCount <= kMaxFieldBits && firstBit + bitCount <= bytes.size() * kBitsPerByte);
   for (unsigned i = 0; i < bitCount; ++i) {
     const unsigned bit = firstBit + i;
@@ -23,7 +23,7 @@ void SetBits(std::span<std::uint8_t> bytes, unsigned firstBit, unsigned bitCount
   }
 }
 
-std::uint32_t GetBits(std::span<const std::uint8_t> bytes, unsigned firstBit, unsigned bitCount) {
+std::uint32_t SaveBytes::GetBits(std::span<const std::uint8_t> bytes, unsigned firstBit, unsigned bitCount) {
   Assert(bitCount <= kMaxFieldBits && firstBit + bitCount <= bytes.size() * kBitsPerByte);
   std::uint32_t value = 0;
   for (unsigned i = 0; i < bitCount; ++i) {
@@ -60,12 +60,12 @@ void SaveSlot::SetCoinCount(unsigned level, std::uint8_t count) {
 
 bool SaveSlot::IsUnlocked(unsigned item) const {
   if (item >= kUnlockCount) return false;
-  return GetBits(std::span(m_bytes).subspan(kUnlockOffset, kUnlockBytes), item, 1) != 0;
+  return SaveBytes::GetBits(std::span(m_bytes).subspan(kUnlockOffset, kUnlockBytes), item, 1) != 0;
 }
 
 void SaveSlot::SetUnlock(unsigned item, bool on) {
   if (item >= kUnlockCount) return;
-  SetBits(std::span(m_bytes).subspan(kUnlockOffset, kUnlockBytes), item, 1, on ? 1u : 0u);
+  SaveBytes::SetBits(std::span(m_bytes).subspan(kUnlockOffset, kUnlockBytes), item, 1, on ? 1u : 0u);
 }
 
 void SaveSlot::ClearUnlocks() { std::fill_n(&m_bytes[kUnlockOffset], kUnlockBytes, std::uint8_t{0}); }

@@ -7,10 +7,14 @@
 #include <cstdint>
 #include <span>
 
+namespace SaveBytes {
+
 // Bit k of the array is bit (k mod 8) of byte k div 8; a value's lowest bit goes
 // to the first bit. At most 32 bits; the bits must lie inside the array.
 void SetBits(std::span<std::uint8_t> bytes, unsigned firstBit, unsigned bitCount, std::uint32_t value);
 std::uint32_t GetBits(std::span<const std::uint8_t> bytes, unsigned firstBit, unsigned bitCount);
+
+}  // namespace SaveBytes
 
 class SaveSlot {
  public:

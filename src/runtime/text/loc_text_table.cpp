@@ -131,14 +131,14 @@ void Relocate(const FileRef& file) {
 bool IsRelocated(const void* data) { return data != nullptr && Bytes(data)[kRelocatedAt] != 0; }
 
 const char* GetText(const void* data, const char* key, const char* languageName) {
-  return GetTextByLanguageKey(data, key, HashString(languageName));
+  return GetTextByLanguageKey(data, key, Math::HashString(languageName));
 }
 
 const char* GetTextByLanguageKey(const void* data, const char* key, std::uint32_t languageKey) {
   Assert(IsRelocated(data), "LocTextTable: look-up in a table that is not relocated");
   const Layout t = ReadLayout(data);
 
-  const std::uint32_t h = HashString(key);
+  const std::uint32_t h = Math::HashString(key);
   const std::uint32_t idWord = Read32(data, t.idBuckets + std::uint64_t{4} * (h & ((1u << t.idBits) - 1)));
   std::uint32_t idIndex = t.idCount;
   for (std::uint32_t i = idWord >> kBucketFirstShift, end = i + (idWord & kBucketCountMask); i < end; ++i) {

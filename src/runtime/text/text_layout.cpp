@@ -25,20 +25,20 @@ bool IsLineBreak(std::uint32_t c) { return c == kCarriageReturn || c == kLineFee
 bool IsStrayByte(const char* at) {
   if (*at == 0) return false;
   const char* cursor = at;
-  return DecodeUtf8(cursor) == 0;
+  return Text::DecodeUtf8(cursor) == 0;
 }
 
 }  // namespace
 
-bool IsNoLineStart(std::uint32_t codePoint) {
+bool Text::IsNoLineStart(std::uint32_t codePoint) {
   return std::find(kNoLineStart, kNoLineStart + kNoLineStartCount, codePoint) != kNoLineStart + kNoLineStartCount;
 }
 
-bool IsSoftBreakBefore(std::uint32_t c) {
-  return c == kSpace || (c >= kIdeographicRangeStart && !IsNoLineStart(c));
+bool Text::IsSoftBreakBefore(std::uint32_t c) {
+  return c == kSpace || (c >= kIdeographicRangeStart && !Text::IsNoLineStart(c));
 }
 
-std::uint32_t MeasureTextWidth(const char* text, std::uint32_t count, GlyphMetrics& font, TextMutation mutation) {
+std::uint32_t Text::MeasureTextWidth(const char* text, std::uint32_t count, GlyphMetrics& font, TextMutation mutation) {
   TextReader reader(text, count, kUnlimited, mutation);
   std::uint32_t width = 0;
   for (std::uint32_t c; (c = reader.Next()) != 0;)
@@ -46,7 +46,7 @@ std::uint32_t MeasureTextWidth(const char* text, std::uint32_t count, GlyphMetri
   return width;
 }
 
-WrapResult WrapText(const char* text, std::uint32_t count, GlyphMetrics& font, std::uint32_t maxWidth,
+WrapResult Text::WrapText(const char* text, std::uint32_t count, GlyphMetrics& font, std::uint32_t maxWidth,
                     TextLine* lines, std::uint32_t maxLines, TextMutation mutation) {
   std::uint32_t lineCount = 0;
   std::uint32_t left = count;
@@ -90,7 +90,7 @@ WrapResult WrapText(const char* text, std::uint32_t count, GlyphMetrics& font, s
         if (c == kCarriageReturn && n == kLineFeed && left != 0) take();
         break;
       }
-      if (IsSoftBreakBefore(c)) {
+      if (Text::IsSoftBreakBefore(c)) {
         haveCandidate = true;
         candidateAt = reader.GetPosition();
         candidateLeft = left;
@@ -98,7 +98,7 @@ WrapResult WrapText(const char* text, std::uint32_t count, GlyphMetrics& font, s
       }
       // A break at the line's own start would make no progress: the character stays.
       if (haveCandidate && candidateLength > 0 &&
-          MeasureTextWidth(start, length + 1, font, mutation) > maxWidth) {
+          Text::MeasureTextWidth(start, length + 1, font, mutation) > maxWidth) {
         at = candidateAt;
         left = candidateLeft;
         length = candidateLength;

@@ -21,6 +21,8 @@ inline constexpr int kNoLineStartCount = 59;
 // Characters before which no soft break is made (closing punctuation, small kana).
 extern const std::uint32_t kNoLineStart[kNoLineStartCount + 1];
 
+namespace Text {
+
 bool IsNoLineStart(std::uint32_t codePoint);
 // A soft break may come before a space or an ideograph-range character that may start a line.
 bool IsSoftBreakBefore(std::uint32_t codePoint);
@@ -32,3 +34,5 @@ std::uint32_t MeasureTextWidth(const char* text, std::uint32_t count, GlyphMetri
 // may be null to count only. A word without a break opportunity stays whole.
 WrapResult WrapText(const char* text, std::uint32_t count, GlyphMetrics& font, std::uint32_t maxWidth,
                     TextLine* lines, std::uint32_t maxLines, TextMutation mutation);
+
+}  // namespace Text

@@ -21,7 +21,7 @@ bool TextReader::NextInReplacement(std::uint32_t& code) {
 std::uint32_t TextReader::ReadFromText() {
   std::uint32_t code = 0;
   if (m_charactersLeft > 0 && m_cursor != nullptr) {
-    code = DecodeUtf8Bounded(m_cursor, m_bytesLeft);
+    code = Text::DecodeUtf8Bounded(m_cursor, m_bytesLeft);
     --m_charactersLeft;
   }
   if (m_mutation != nullptr) {

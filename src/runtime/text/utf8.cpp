@@ -23,7 +23,7 @@ int FollowingBytes(unsigned char lead, std::uint32_t& bits) {
 
 }  // namespace
 
-std::uint32_t DecodeUtf8Bounded(const char*& cursor, std::uint32_t& bytesLeft) {
+std::uint32_t Text::DecodeUtf8Bounded(const char*& cursor, std::uint32_t& bytesLeft) {
   // A terminator is never consumed, so reading on at the end of a text stays there.
   if (bytesLeft == 0 || *cursor == 0) return 0;
   const auto lead = static_cast<unsigned char>(*cursor++);
@@ -48,17 +48,17 @@ std::uint32_t DecodeUtf8Bounded(const char*& cursor, std::uint32_t& bytesLeft) {
   return value;
 }
 
-std::uint32_t DecodeUtf8(const char*& cursor) {
+std::uint32_t Text::DecodeUtf8(const char*& cursor) {
   std::uint32_t unlimited = kUnlimited;
-  return DecodeUtf8Bounded(cursor, unlimited);
+  return Text::DecodeUtf8Bounded(cursor, unlimited);
 }
 
-std::uint32_t Utf8Length(const char*& text, bool moveToEnd) {
+std::uint32_t Text::Utf8Length(const char*& text, bool moveToEnd) {
   const char* cursor = text;
   std::uint32_t count = 0;
   for (;;) {
     const char* at = cursor;
-    if (DecodeUtf8(cursor) == 0) {
+    if (Text::DecodeUtf8(cursor) == 0) {
       cursor = at;
       break;
     }

@@ -7,6 +7,8 @@
 
 inline constexpr std::uint32_t kUnlimited = 0xffffffffu;
 
+namespace Text {
+
 // One character within a budget of bytes; cursor and bytesLeft move past what it used.
 std::uint32_t DecodeUtf8Bounded(const char*& cursor, std::uint32_t& bytesLeft);
 // One character of a zero-terminated text.
@@ -15,3 +17,5 @@ std::uint32_t DecodeUtf8(const char*& cursor);
 // Code points up to the first decoded 0. With moveToEnd, text is left on the byte
 // that ended the count.
 std::uint32_t Utf8Length(const char*& text, bool moveToEnd);
+
+}  // namespace Text

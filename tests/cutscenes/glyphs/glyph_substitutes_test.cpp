@@ -65,7 +65,7 @@ TEST(GlyphSubstitute, TheWrapNeverBreaksAtAnUnderscore) {
   FixedWidth font;
   TextLine lines[4];
   // "ab_cd" is 50 px: it does not fit in 30 px but has no break opportunity.
-  const WrapResult r = WrapText("ab_cd ef", 0xFFFFFFFF, font, 30, lines, 4, &DialogGlyphSubstitute);
+  const WrapResult r = Text::WrapText("ab_cd ef", 0xFFFFFFFF, font, 30, lines, 4, &DialogGlyphSubstitute);
   ASSERT_EQ(r.lines, 2u);
   EXPECT_EQ(lines[0].count, 5u);
   EXPECT_EQ(std::string(lines[1].start, 2), "ef");

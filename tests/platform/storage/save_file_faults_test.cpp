@@ -34,7 +34,7 @@ Bytes ValidFile() {
   file[0] = 1;
   for (int slot = 0; slot < SaveData::kSlotCount; ++slot)
     file[SaveData::GetSlotOffset(slot) + SaveSlot::kProgressOffset] = static_cast<std::uint8_t>(3 + slot);
-  ComputeSaveChecksum(SaveData::Buffer(file.data(), SaveData::kBufferSize));
+  SaveBytes::ComputeSaveChecksum(SaveData::Buffer(file.data(), SaveData::kBufferSize));
   return file;
 }
 
@@ -231,7 +231,7 @@ TEST_P(SaveFiles, AtStartUpAndAtTheNextCommit) {
       ASSERT_TRUE(now.has_value());
       EXPECT_EQ(now->size(), SaveData::kBufferSize);
       EXPECT_EQ(now->at(SaveData::GetSlotOffset(0) + SaveSlot::kProgressOffset), 9);
-      EXPECT_TRUE(VerifySaveChecksum(std::span<const std::uint8_t, SaveData::kBufferSize>(now->data(), 480)));
+      EXPECT_TRUE(SaveBytes::VerifySaveChecksum(std::span<const std::uint8_t, SaveData::kBufferSize>(now->data(), 480)));
       if (c.atCommit == AtCommit::kWrittenAndKept) {
         EXPECT_EQ(ReadBytes(m_kept), before) << "the kept copy holds the old bytes";
         EXPECT_EQ(Entries(), (std::set<std::string>{"savedata.dat", "savedata.dat.damaged"}));

@@ -26,16 +26,16 @@ bool ReadStored(char* buffer, std::size_t size) {
 
 class LanguageValue : public ::testing::TestWithParam<LanguageCase> {
  protected:
-  void TearDown() override { SetGameLanguage(0); }
+  void TearDown() override { Game::SetGameLanguage(0); }
 };
 
 TEST_P(LanguageValue, PicksTheRowOfItsPrimaryLanguage) {
   s_storedValue = GetParam().value;
-  EXPECT_EQ(InitLanguage(&ReadStored), GetParam().index);
+  EXPECT_EQ(Game::InitLanguage(&ReadStored), GetParam().index);
   EXPECT_EQ(g_languageIndex, GetParam().index);
   EXPECT_EQ(g_voiceBlockStart, GetParam().voiceBlock);
   EXPECT_EQ(g_languageKey, kLanguageKeys[GetParam().index]);
-  EXPECT_EQ(g_languageKey, HashString(LanguageName(GetParam().index)));
+  EXPECT_EQ(g_languageKey, Math::HashString(LanguageName(GetParam().index)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -54,22 +54,22 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LanguageValueParse, ReadsAsAtoiOverTheFirstFifteenCharacters) {
-  EXPECT_EQ(LanguageIdFromText(nullptr), 0);
-  EXPECT_EQ(LanguageIdFromText("1031"), 1031);
-  EXPECT_EQ(LanguageIdFromText("+12"), 12);
-  EXPECT_EQ(LanguageIdFromText("-5"), -5);
-  EXPECT_EQ(LanguageIdFromText("123456789012345678"), 2147483647);
-  EXPECT_EQ(LanguageIdFromText("0000000000000012"), 1);
+  EXPECT_EQ(Game::LanguageIdFromText(nullptr), 0);
+  EXPECT_EQ(Game::LanguageIdFromText("1031"), 1031);
+  EXPECT_EQ(Game::LanguageIdFromText("+12"), 12);
+  EXPECT_EQ(Game::LanguageIdFromText("-5"), -5);
+  EXPECT_EQ(Game::LanguageIdFromText("123456789012345678"), 2147483647);
+  EXPECT_EQ(Game::LanguageIdFromText("0000000000000012"), 1);
 }
 
 TEST(LanguageValueParse, NoReaderIsEnglish) {
-  SetGameLanguage(3);
-  EXPECT_EQ(InitLanguage(nullptr), 0);
+  Game::SetGameLanguage(3);
+  EXPECT_EQ(Game::InitLanguage(nullptr), 0);
   EXPECT_EQ(g_voiceBlockStart, 1724);
 }
 
 TEST(LanguageValueParse, IndexOutsideTheTableIsEnglish) {
-  SetGameLanguage(9);
+  Game::SetGameLanguage(9);
   EXPECT_EQ(g_languageIndex, 0);
   EXPECT_EQ(g_languageKey, kLanguageKeys[0]);
 }

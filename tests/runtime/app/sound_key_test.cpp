@@ -23,11 +23,11 @@ class SoundKeyTest : public ::testing::Test {
   void SetUp() override {
     m_folder = TestSupport::MakeTempFolder("velora-soundkey");
     m_settings = (m_folder / "vantorpc.ini").string();
-    ResetSoundKeyForTest();
+    Game::ResetSoundKeyForTest();
   }
   void TearDown() override {
     Sound::Shutdown();
-    ResetSoundKeyForTest();
+    Game::ResetSoundKeyForTest();
     TestSupport::RemoveTempFolder(m_folder);
   }
   Sound::InitParams Params() const {
@@ -49,13 +49,13 @@ class SoundKeyTest : public ::testing::Test {
 
 TEST_F(SoundKeyTest, FirstPressMutesAndWritesZeroSecondRestoresAndWritesOne) {
   StartSound();
-  ASSERT_TRUE(IsSoundOn());
-  ToggleSoundKey();
-  EXPECT_FALSE(IsSoundOn());
+  ASSERT_TRUE(Game::IsSoundOn());
+  Game::ToggleSoundKey();
+  EXPECT_FALSE(Game::IsSoundOn());
   EXPECT_FLOAT_EQ(Sound::getMixer()->MasterVolume(), 0.0f);
   EXPECT_EQ(Stored(), "0");
-  ToggleSoundKey();
-  EXPECT_TRUE(IsSoundOn());
+  Game::ToggleSoundKey();
+  EXPECT_TRUE(Game::IsSoundOn());
   EXPECT_FLOAT_EQ(Sound::getMixer()->MasterVolume(), 1.0f);
   EXPECT_EQ(Stored(), "1");
 }
@@ -63,7 +63,7 @@ TEST_F(SoundKeyTest, FirstPressMutesAndWritesZeroSecondRestoresAndWritesOne) {
 TEST_F(SoundKeyTest, KeepsTheRestOfAHandEditedFile) {
   std::ofstream(m_settings) << "; my notes\n[Video]\nMode=1\n[Sound]\nVolume=1\nMusic=0\n";
   StartSound();
-  ToggleSoundKey();
+  Game::ToggleSoundKey();
   std::ifstream in(m_settings);
   std::stringstream text;
   text << in.rdbuf();
@@ -77,8 +77,8 @@ TEST_F(SoundKeyTest, AZeroInTheFileDoesNotStartTheByteOff) {
   // The byte is never read from the file: the next run starts on, so F3 mutes.
   std::ofstream(m_settings) << "[Sound]\nVolume=0\n";
   StartSound();
-  EXPECT_TRUE(IsSoundOn());
-  ToggleSoundKey();
+  EXPECT_TRUE(Game::IsSoundOn());
+  Game::ToggleSoundKey();
   EXPECT_EQ(Stored(), "0");
 }
 

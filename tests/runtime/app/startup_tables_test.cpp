@@ -57,7 +57,7 @@ TEST(StartupTables, RendererClearsToTransparentBlackUntilAStateSetsAColour) {
 
 TEST(StartupTables, LanguageIsEnglishUntilTheStartUpPicksOne) {
   EXPECT_EQ(g_languageIndex, 0);
-  EXPECT_EQ(g_languageKey, HashString("English"));
+  EXPECT_EQ(g_languageKey, Math::HashString("English"));
   EXPECT_EQ(g_voiceBlockStart, 1724);
 }
 

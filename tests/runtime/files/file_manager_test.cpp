@@ -46,7 +46,7 @@ TEST_F(FileManagerTest, SameNameInAnotherCaseSharesOneRecord) {
   EXPECT_EQ(FileManager::GetRefCount(first.RawData()), 2u);
   // The record keeps the first spelling; the hash ignores case.
   EXPECT_STREQ(second.GetFileName(), "Alpha.BIN");
-  EXPECT_EQ(first.GetHash(), HashString("alpha.bin"));
+  EXPECT_EQ(first.GetHash(), Math::HashString("alpha.bin"));
   Drain();
   EXPECT_EQ(Bytes(second, 100), Pattern(100, 'a'));
   EXPECT_EQ(FileManager::GetFileSize("ALPHA.bin"), 100u);

@@ -105,11 +105,11 @@ TEST(TransitionFadeTest, AlphaFollowsElapsedSecondsAndHoldsTheEndColourAfterward
 }
 
 TEST(FadeAlphaTest, KeepsOnlyTheLowByteOfTheScaledShare) {
-  EXPECT_EQ(FadeAlpha(0.0f, kFadeToBlack), 0);
-  EXPECT_EQ(FadeAlpha(1.0f, kFadeToBlack), 255);
-  EXPECT_EQ(FadeAlpha(1.0f, kFadeFromBlack), 0);
-  EXPECT_EQ(FadeAlpha(0.0f, kFadeFromBlack), 255);
-  EXPECT_EQ(FadeAlpha(2.0f, kFadeToBlack), 254);  // 510
+  EXPECT_EQ(Game::FadeAlpha(0.0f, kFadeToBlack), 0);
+  EXPECT_EQ(Game::FadeAlpha(1.0f, kFadeToBlack), 255);
+  EXPECT_EQ(Game::FadeAlpha(1.0f, kFadeFromBlack), 0);
+  EXPECT_EQ(Game::FadeAlpha(0.0f, kFadeFromBlack), 255);
+  EXPECT_EQ(Game::FadeAlpha(2.0f, kFadeToBlack), 254);  // 510
 }
 
 // The quad as the device sees it.
@@ -210,7 +210,7 @@ TEST_F(FadeDrawTest, AColouredMenuFadeShowsAnyNonZeroChannelAtFullIntensity) {
   EXPECT_EQ(m.emissive[0], 0.0f);
   EXPECT_GE(m.emissive[1], 1.0f);
   EXPECT_GE(m.emissive[2], 1.0f);
-  EXPECT_EQ(m.diffuse[3], static_cast<float>(FadeAlpha(fade.GetElapsed() / 0.5f, kFadeToBlack)) / 255.0f);
+  EXPECT_EQ(m.diffuse[3], static_cast<float>(Game::FadeAlpha(fade.GetElapsed() / 0.5f, kFadeToBlack)) / 255.0f);
 }
 
 }  // namespace

@@ -110,14 +110,14 @@ TEST_F(FontTest, MeasuresWithTheFontsAdvances) {
   const std::uint32_t expected = static_cast<std::uint32_t>(bold.GetCharWidth('W')) +
                                  static_cast<std::uint32_t>(bold.GetCharWidth(0xE9)) +
                                  static_cast<std::uint32_t>(bold.GetCharWidth('i'));
-  EXPECT_EQ(MeasureTextWidth(text, kUnlimited, bold, nullptr), expected);
+  EXPECT_EQ(Text::MeasureTextWidth(text, kUnlimited, bold, nullptr), expected);
 }
 
 TEST_F(FontTest, WrapsASampleLineAtTheBoxWidth) {
   CachedFont mono(Fonts::kConsolas, kDialogueHeight);
   const std::uint32_t cell = static_cast<std::uint32_t>(mono.GetCharWidth('a'));
   TextLine lines[4];
-  const WrapResult r = WrapText("Look, a coin!", kUnlimited, mono, cell * 8, lines, 4, nullptr);
+  const WrapResult r = Text::WrapText("Look, a coin!", kUnlimited, mono, cell * 8, lines, 4, nullptr);
   ASSERT_EQ(r.lines, 2u);
   EXPECT_EQ(lines[0].count, 7u);  // "Look, a"
   EXPECT_EQ(lines[1].count, 5u);  // "coin!"

@@ -65,17 +65,17 @@ TEST_F(SaveDataTest, ThreeSlotsRoundTripWithChecksum) {
 TEST_F(SaveDataTest, ChecksumIsLookup2OfBothCoveredRangesAndTheMachineId) {
   std::vector<std::uint8_t> file(SaveData::kBufferSize);
   for (std::size_t i = 0; i < file.size(); ++i) file[i] = static_cast<std::uint8_t>(i * 7 + 3);
-  ComputeSaveChecksum(SaveData::Buffer(file.data(), SaveData::kBufferSize));
+  SaveBytes::ComputeSaveChecksum(SaveData::Buffer(file.data(), SaveData::kBufferSize));
 
   std::array<std::uint8_t, 12> words{};
-  const std::uint32_t a = lookup2(file.data() + 4, 460, 0);
-  const std::uint32_t b = lookup2(file.data() + 468, 12, 0);
+  const std::uint32_t a = Math::lookup2(file.data() + 4, 460, 0);
+  const std::uint32_t b = Math::lookup2(file.data() + 468, 12, 0);
   for (int i = 0; i < 4; ++i) {
     words[i] = static_cast<std::uint8_t>(a >> (8 * i));
     words[4 + i] = static_cast<std::uint8_t>(b >> (8 * i));
   }
-  EXPECT_EQ(U32At(file, 464), lookup2(words.data(), 12, 0));
-  EXPECT_TRUE(VerifySaveChecksum(SaveData::Buffer(file.data(), SaveData::kBufferSize)));
+  EXPECT_EQ(U32At(file, 464), Math::lookup2(words.data(), 12, 0));
+  EXPECT_TRUE(SaveBytes::VerifySaveChecksum(SaveData::Buffer(file.data(), SaveData::kBufferSize)));
 }
 
 class ChecksumCoverage : public ::testing::TestWithParam<std::pair<std::size_t, bool>> {};
@@ -84,9 +84,9 @@ TEST_P(ChecksumCoverage, FlippedByte) {
   const auto [offset, covered] = GetParam();
   std::vector<std::uint8_t> file(SaveData::kBufferSize, 0x5a);
   const SaveData::Buffer buffer(file.data(), SaveData::kBufferSize);
-  ComputeSaveChecksum(buffer);
+  SaveBytes::ComputeSaveChecksum(buffer);
   file[offset] ^= 0x10;
-  EXPECT_EQ(VerifySaveChecksum(buffer), !covered);
+  EXPECT_EQ(SaveBytes::VerifySaveChecksum(buffer), !covered);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -116,7 +116,7 @@ TEST_F(SaveDataTest, CommitStoresOnlyTheCurrentSlot) {
   EXPECT_EQ(file[312 + 1], before[312 + 1]);
   EXPECT_EQ(EepromData::GetProgress(2), 0);
   EXPECT_TRUE(std::equal(file.begin() + 160, file.begin() + 312, before.begin() + 160));
-  EXPECT_TRUE(VerifySaveChecksum(SaveData::GetBufferSpan()));
+  EXPECT_TRUE(SaveBytes::VerifySaveChecksum(SaveData::GetBufferSpan()));
 
   // The file-select delete: make it current and commit, which stores the erased record.
   EepromData::SetCurrentSlot(2);
@@ -133,7 +133,7 @@ TEST_F(SaveDataTest, ClearAllClearsEverySlotInTheFile) {
   const std::vector<std::uint8_t>& file = *m_storage.m_file;
   EXPECT_EQ(file[0], 1);
   EXPECT_TRUE(std::all_of(file.begin() + 8, file.begin() + 464, [](std::uint8_t b) { return b == 0; }));
-  EXPECT_TRUE(VerifySaveChecksum(SaveData::Buffer(const_cast<std::uint8_t*>(file.data()), 480)));
+  EXPECT_TRUE(SaveBytes::VerifySaveChecksum(SaveData::Buffer(const_cast<std::uint8_t*>(file.data()), 480)));
 }
 
 TEST_F(SaveDataTest, WriteDisabledUpdatesBufferAndChecksumButNotTheFile) {
@@ -149,7 +149,7 @@ TEST_F(SaveDataTest, WriteDisabledUpdatesBufferAndChecksumButNotTheFile) {
   EXPECT_EQ(*m_storage.m_file, original);
   EXPECT_EQ(U32At(Buffer(), 8 + 8), 77u);
   EXPECT_NE(U32At(Buffer(), 464), U32At(original, 464));
-  EXPECT_TRUE(VerifySaveChecksum(SaveData::GetBufferSpan()));
+  EXPECT_TRUE(SaveBytes::VerifySaveChecksum(SaveData::GetBufferSpan()));
 }
 
 TEST_F(SaveDataTest, SavingDisabledLeavesTheBufferUntouched) {
@@ -169,7 +169,7 @@ TEST_F(SaveDataTest, ReservedBytesAreCarriedOverAndCovered) {
   std::vector<std::uint8_t> file = ValidFile();
   file[5] = 0xab;
   file[470] = 0xcd;
-  ComputeSaveChecksum(SaveData::Buffer(file.data(), SaveData::kBufferSize));
+  SaveBytes::ComputeSaveChecksum(SaveData::Buffer(file.data(), SaveData::kBufferSize));
   m_storage.m_file = file;
   EepromData::Init();
   ASSERT_TRUE(SaveData::IsSaveValid());
@@ -241,7 +241,7 @@ std::vector<std::uint8_t> WrongChecksum() {
 std::vector<std::uint8_t> Resealed(std::size_t offset, std::uint8_t value) {
   auto file = Good();
   file[offset] = value;
-  ComputeSaveChecksum(SaveData::Buffer(file.data(), SaveData::kBufferSize));
+  SaveBytes::ComputeSaveChecksum(SaveData::Buffer(file.data(), SaveData::kBufferSize));
   return file;
 }
 std::vector<std::uint8_t> StoryStepPastTheEnd() { return Resealed(160 + 1, 23); }
@@ -267,7 +267,7 @@ TEST_P(DamagedFile, Answer) {
     SaveData created;
     EXPECT_EQ(m_storage.m_kept, original);
     EepromData::LoadSlotsFromSaveBuffer();
-    ComputeSaveChecksum(SaveData::GetBufferSpan());
+    SaveBytes::ComputeSaveChecksum(SaveData::GetBufferSpan());
     SaveData::Write();
     EepromData::Init();
     EXPECT_TRUE(SaveData::IsSaveValid());

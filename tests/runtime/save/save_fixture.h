@@ -19,7 +19,7 @@ class SaveFixture : public ::testing::Test {
     for (int slot = 0; slot < SaveData::kSlotCount; ++slot) {
       file[SaveData::GetSlotOffset(slot) + SaveSlot::kProgressOffset] = static_cast<std::uint8_t>(3 + slot);
     }
-    ComputeSaveChecksum(SaveData::Buffer(file.data(), SaveData::kBufferSize));
+    SaveBytes::ComputeSaveChecksum(SaveData::Buffer(file.data(), SaveData::kBufferSize));
     return file;
   }
 
@@ -27,7 +27,7 @@ class SaveFixture : public ::testing::Test {
   void SetUp() override {
     SaveData::SetStorage(&m_storage);
     SaveData::SetWriteEnabled(true);
-    ClearSaveMachineIdCache();
+    SaveBytes::ClearSaveMachineIdCache();
   }
   void TearDown() override { SaveData::SetStorage(nullptr); }
 

@@ -12,22 +12,22 @@ namespace {
 
 TEST(BitField, ValuesGoLowestBitFirstAcrossBytes) {
   std::array<std::uint8_t, 4> bytes{};
-  SetBits(bytes, 6, 5, 0b10111);
+  SaveBytes::SetBits(bytes, 6, 5, 0b10111);
   EXPECT_EQ(bytes[0], 0b1100'0000);
   EXPECT_EQ(bytes[1], 0b0000'0101);
-  EXPECT_EQ(GetBits(bytes, 6, 5), 0b10111u);
-  SetBits(bytes, 7, 2, 0);
+  EXPECT_EQ(SaveBytes::GetBits(bytes, 6, 5), 0b10111u);
+  SaveBytes::SetBits(bytes, 7, 2, 0);
   EXPECT_EQ(bytes[0], 0b0100'0000);
   EXPECT_EQ(bytes[1], 0b0000'0100);
-  SetBits(bytes, 0, 32, 0xdeadbeef);
-  EXPECT_EQ(GetBits(bytes, 0, 32), 0xdeadbeefu);
+  SaveBytes::SetBits(bytes, 0, 32, 0xdeadbeef);
+  EXPECT_EQ(SaveBytes::GetBits(bytes, 0, 32), 0xdeadbeefu);
   EXPECT_EQ(bytes[0], 0xef);
 }
 
 TEST(BitFieldDeath, BitsOutsideTheArrayAreFatal) {
   std::array<std::uint8_t, 2> bytes{};
-  EXPECT_DEATH(SetBits(bytes, 10, 7, 1), "Assert\\( bitCount <= kMaxFieldBits");
-  EXPECT_DEATH(GetBits(bytes, 0, 33), "Assert\\( bitCount <= kMaxFieldBits");
+  EXPECT_DEATH(SaveBytes::SetBits(bytes, 10, 7, 1), "Assert\\( bitCount <= kMaxFieldBits");
+  EXPECT_DEATH(SaveBytes::GetBits(bytes, 0, 33), "Assert\\( bitCount <= kMaxFieldBits");
 }
 
 // Where each field lands in the record's bytes.

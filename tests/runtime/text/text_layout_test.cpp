@@ -29,7 +29,7 @@ std::string Line(const TextLine& line) {
   const char* cursor = line.start;
   for (std::uint32_t i = 0; i < line.count; ++i) {
     const char* before = cursor;
-    if (DecodeUtf8(cursor) == 0) break;
+    if (Text::DecodeUtf8(cursor) == 0) break;
     out.append(before, cursor);
   }
   return out;
@@ -74,14 +74,14 @@ TEST_P(Wrap, Lines) {
   const WrapCase& c = GetParam();
   FixedMetrics font;
   TextLine lines[8];
-  const WrapResult result = WrapText(c.text, kUnlimited, font, c.maxWidth, lines, 8, nullptr);
+  const WrapResult result = Text::WrapText(c.text, kUnlimited, font, c.maxWidth, lines, 8, nullptr);
   std::vector<std::string> got;
   for (std::uint32_t i = 0; i < result.lines; ++i) got.push_back(Line(lines[i]));
   EXPECT_EQ(got, c.lines);
   EXPECT_EQ(result.taken, c.taken);
   EXPECT_EQ(*result.next, 0) << "all of the text is taken";
   // Counting alone gives the same answer.
-  const WrapResult counted = WrapText(c.text, kUnlimited, font, c.maxWidth, nullptr, 8, nullptr);
+  const WrapResult counted = Text::WrapText(c.text, kUnlimited, font, c.maxWidth, nullptr, 8, nullptr);
   EXPECT_EQ(counted.lines, result.lines);
   EXPECT_EQ(counted.next, result.next);
 }
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, Wrap, ::testing::ValuesIn(kWrapCases),
 TEST(WrapText, LineCountsOfCodePoints) {
   FixedMetrics font;
   TextLine lines[4];
-  const WrapResult r = WrapText("A B", kUnlimited, font, 20, lines, 4, nullptr);
+  const WrapResult r = Text::WrapText("A B", kUnlimited, font, 20, lines, 4, nullptr);
   ASSERT_EQ(r.lines, 2u);
   EXPECT_EQ(lines[0].count, 1u);
   EXPECT_EQ(lines[1].count, 1u);
@@ -103,7 +103,7 @@ TEST(WrapText, StopsAtMaximumLines) {
   FixedMetrics font;
   TextLine lines[2];
   const char* text = "one two three four";
-  const WrapResult r = WrapText(text, kUnlimited, font, 45, lines, 2, nullptr);
+  const WrapResult r = Text::WrapText(text, kUnlimited, font, 45, lines, 2, nullptr);
   EXPECT_EQ(r.lines, 2u);
   // The blank before "three" would be dropped by the next line, which never starts.
   EXPECT_STREQ(r.next, " three four");
@@ -114,7 +114,7 @@ TEST(WrapText, StopsAtMaximumLines) {
 TEST(WrapText, StopsAtCharacterCount) {
   FixedMetrics font;
   TextLine lines[4];
-  const WrapResult r = WrapText("abc def", 5, font, 1000, lines, 4, nullptr);
+  const WrapResult r = Text::WrapText("abc def", 5, font, 1000, lines, 4, nullptr);
   ASSERT_EQ(r.lines, 1u);
   EXPECT_EQ(lines[0].count, 5u);
   EXPECT_EQ(r.taken, 5u);
@@ -124,7 +124,7 @@ TEST(WrapText, StopsAtCharacterCount) {
 TEST(WrapText, ReplacementCodePointsCountInLineAndResult) {
   FixedMetrics font;
   TextLine lines[4];
-  const WrapResult r = WrapText("a\xe2\x80\xa6" "b", kUnlimited, font, 1000, lines, 4, &EllipsisMutation);
+  const WrapResult r = Text::WrapText("a\xe2\x80\xa6" "b", kUnlimited, font, 1000, lines, 4, &EllipsisMutation);
   ASSERT_EQ(r.lines, 1u);
   EXPECT_EQ(lines[0].count, 5u);
   EXPECT_EQ(r.taken, 5u);
@@ -134,7 +134,7 @@ TEST(WrapText, WideFirstCharacterIsNotAnEndlessEmptyLine) {
   // An ideograph wider than the box still takes its own line.
   FixedMetrics font;
   TextLine lines[8];
-  const WrapResult r = WrapText("\xe3\x81\x82\xe3\x81\x84", kUnlimited, font, 5, lines, 8, nullptr);
+  const WrapResult r = Text::WrapText("\xe3\x81\x82\xe3\x81\x84", kUnlimited, font, 5, lines, 8, nullptr);
   EXPECT_EQ(r.lines, 2u);
   EXPECT_EQ(lines[0].count, 1u);
   EXPECT_EQ(lines[1].count, 1u);
@@ -142,22 +142,22 @@ TEST(WrapText, WideFirstCharacterIsNotAnEndlessEmptyLine) {
 
 TEST(MeasureTextWidth, SumsWholePixelsPerCharacter) {
   FixedMetrics font;
-  EXPECT_EQ(MeasureTextWidth("abc", 3, font, nullptr), 30u);
-  EXPECT_EQ(MeasureTextWidth("abc", 2, font, nullptr), 20u);
-  EXPECT_EQ(MeasureTextWidth("a\xe3\x81\x82", kUnlimited, font, nullptr), 30u);
-  EXPECT_EQ(MeasureTextWidth("a\xe2\x80\xa6", 2, font, &EllipsisMutation), 40u);
-  EXPECT_EQ(MeasureTextWidth("", 5, font, nullptr), 0u);
+  EXPECT_EQ(Text::MeasureTextWidth("abc", 3, font, nullptr), 30u);
+  EXPECT_EQ(Text::MeasureTextWidth("abc", 2, font, nullptr), 20u);
+  EXPECT_EQ(Text::MeasureTextWidth("a\xe3\x81\x82", kUnlimited, font, nullptr), 30u);
+  EXPECT_EQ(Text::MeasureTextWidth("a\xe2\x80\xa6", 2, font, &EllipsisMutation), 40u);
+  EXPECT_EQ(Text::MeasureTextWidth("", 5, font, nullptr), 0u);
 }
 
 TEST(NoLineStartTable, HoldsItsCharacters) {
   EXPECT_EQ(kNoLineStart[kNoLineStartCount], 0u);
-  for (std::uint32_t c : {0x3001u, 0x2019u, 0x002Cu, 0x0025u, 0x00B0u}) EXPECT_TRUE(IsNoLineStart(c)) << c;
-  for (std::uint32_t c : {0x3042u, 0x0041u, 0x0020u}) EXPECT_FALSE(IsNoLineStart(c)) << c;
-  EXPECT_TRUE(IsSoftBreakBefore(' '));
-  EXPECT_FALSE(IsSoftBreakBefore(0xA0));
-  EXPECT_FALSE(IsSoftBreakBefore('-'));
-  EXPECT_TRUE(IsSoftBreakBefore(0x3042));
-  EXPECT_FALSE(IsSoftBreakBefore(0x3002));
+  for (std::uint32_t c : {0x3001u, 0x2019u, 0x002Cu, 0x0025u, 0x00B0u}) EXPECT_TRUE(Text::IsNoLineStart(c)) << c;
+  for (std::uint32_t c : {0x3042u, 0x0041u, 0x0020u}) EXPECT_FALSE(Text::IsNoLineStart(c)) << c;
+  EXPECT_TRUE(Text::IsSoftBreakBefore(' '));
+  EXPECT_FALSE(Text::IsSoftBreakBefore(0xA0));
+  EXPECT_FALSE(Text::IsSoftBreakBefore('-'));
+  EXPECT_TRUE(Text::IsSoftBreakBefore(0x3042));
+  EXPECT_FALSE(Text::IsSoftBreakBefore(0x3002));
 }
 
 }  // namespace

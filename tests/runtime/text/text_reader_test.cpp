@@ -51,13 +51,13 @@ TEST_P(Decode, BoundedAndUnbounded) {
   const std::string text = c.bytes;  // keeps its terminator
   const char* cursor = text.c_str();
   std::uint32_t budget = c.budget;
-  EXPECT_EQ(DecodeUtf8Bounded(cursor, budget), c.expected);
+  EXPECT_EQ(Text::DecodeUtf8Bounded(cursor, budget), c.expected);
   EXPECT_EQ(static_cast<std::size_t>(cursor - text.c_str()), c.used);
   EXPECT_EQ(budget, c.budgetLeft);
   EXPECT_LE(cursor, text.c_str() + text.size());
   if (c.budget == kUnlimited) {
     const char* plain = text.c_str();
-    EXPECT_EQ(DecodeUtf8(plain), c.expected);
+    EXPECT_EQ(Text::DecodeUtf8(plain), c.expected);
     EXPECT_EQ(plain, cursor);
   }
 }
@@ -68,20 +68,20 @@ INSTANTIATE_TEST_SUITE_P(Bytes, Decode, ::testing::ValuesIn(kDecodeCases),
 TEST(Utf8, DecodingAtTheEndStaysOnTheTerminator) {
   const char text[] = "\xe3";
   const char* cursor = text;
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(DecodeUtf8(cursor), 0u);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Text::DecodeUtf8(cursor), 0u);
   EXPECT_EQ(cursor, text + 1);
 }
 
 TEST(Utf8, Length) {
   const char* word = "h\xc3\xa9llo";
-  EXPECT_EQ(Utf8Length(word, false), 5u);
+  EXPECT_EQ(Text::Utf8Length(word, false), 5u);
   EXPECT_STREQ(word, "h\xc3\xa9llo");
   const char* moved = word;
-  EXPECT_EQ(Utf8Length(moved, true), 5u);
+  EXPECT_EQ(Text::Utf8Length(moved, true), 5u);
   EXPECT_EQ(moved, word + 6);
   const char* stray = "ab\x80" "cd";
   const char* end = stray;
-  EXPECT_EQ(Utf8Length(end, true), 2u);
+  EXPECT_EQ(Text::Utf8Length(end, true), 2u);
   EXPECT_EQ(end, stray + 2);
 }
 
