@@ -18,11 +18,13 @@
 #include "gameplay/level/level_dialog_manager.h"
 #include "gameplay/world/velora_player_team.h"
 #include "gameplay/world/world_team.h"
+#include "platform/video/ogg_file_playback.h"
 #include "runtime/app/game_main.h"
 #include "runtime/app/language.h"
 #include "runtime/base/game_clock.h"
 #include "runtime/debug/debug_screen.h"
 #include "runtime/render/renderer.h"
+#include "runtime/sound/sound.h"
 #include "runtime/video/velora_video_player.h"
 #include "runtime/video/video_texture_renderer.h"
 
@@ -64,6 +66,8 @@ void WireGame(GamePlatform& platform) {
   static BundleClock s_bundleClock;
   TickTimer::SetClock(&s_bundleClock);
   SetVideoLanguageQuery([] { return g_languageIndex; });
+  // Videos play Ogg files, their sound through the game's mixer.
+  VideoTextureRenderer::SetPlaybackMaker([] { return Platform::MakeOggFilePlayback(Sound::getMixer()); });
   // The video gives its texture up before every device reset.
   Renderer::SetDisplayModeChangeHook(&VideoTextureRenderer::OnDisplayModeChange);
   // Level spawn points make their entities through the factory above the level core.

@@ -3,37 +3,46 @@
 #include <string>
 #include <vector>
 
-#include "platform/video/ogg_video_playback.h"
-#include "platform/video/texture_picture_target.h"
 #include "runtime/base/assert.h"
 #include "runtime/files/file_manager.h"
 #include "runtime/render/renderer.h"
-#include "runtime/sound/sound.h"
+
+namespace {
+
+// A texture as the place a picture is converted into while it decodes.
+class TexturePictureTarget final : public VideoPictureTarget {
+ public:
+  explicit TexturePictureTarget(Platform::Texture* texture) : m_texture(texture) {}
+  void* Lock(int& pitch) override { return m_texture->Lock(pitch); }
+  void Unlock() override { m_texture->Unlock(); }
+
+ private:
+  Platform::Texture* m_texture;
+};
+
+}  // namespace
 
 VideoTextureRenderer* VideoTextureRenderer::m_instance = nullptr;
+VideoPlaybackMaker VideoTextureRenderer::s_makePlayback = nullptr;
+
+void VideoTextureRenderer::SetPlaybackMaker(VideoPlaybackMaker maker) { s_makePlayback = maker; }
 
 VideoTextureRenderer::VideoTextureRenderer(const char* const* fileNames, int count) {
   Assert(!m_instance);
   m_instance = this;
-  m_playback = std::make_unique<Platform::OggVideoPlayback>();
-
-  std::vector<std::unique_ptr<Platform::ByteSource>> sources;
-  std::string error;
-  for (int i = 0; i < count; ++i) {
-    m_fileNames.emplace_back(fileNames[i]);
-    const std::string path = FileManager::ResolvePath(fileNames[i]);
-    std::unique_ptr<Platform::ByteSource> source = Platform::OpenFileSource(path.c_str(), &error);
-    if (!source) {
-      DebugPrintf("Could not load video: %s: %s.\n", fileNames[i], error.c_str());
-      m_failed = true;
-      return;
-    }
-    sources.push_back(std::move(source));
+  for (int i = 0; i < count; ++i) m_fileNames.emplace_back(fileNames[i]);
+  m_playback = s_makePlayback != nullptr ? s_makePlayback() : nullptr;
+  if (!m_playback) {
+    DebugPrintf("Could not load video: %s: no video player.\n", count > 0 ? fileNames[0] : "(none)");
+    m_failed = true;
+    return;
   }
+  std::vector<std::string> paths;
+  for (int i = 0; i < count; ++i) paths.push_back(FileManager::ResolvePath(fileNames[i]));
   // Named by the file that is wrong, which may be the track and not the video.
+  std::string error;
   std::size_t failed = 0;
-  if (count <= 0 ||
-      !m_playback->Open(std::move(sources), Platform::MixerAudioSink(Sound::getMixer()), &error, &failed)) {
+  if (count <= 0 || !m_playback->Open(paths, &error, &failed)) {
     DebugPrintf("Could not load video: %s: %s.\n", count > 0 ? fileNames[failed] : "(none)", error.c_str());
     m_failed = true;
   }
@@ -44,7 +53,7 @@ VideoTextureRenderer::~VideoTextureRenderer() {
   m_instance = nullptr;
 }
 
-bool VideoTextureRenderer::IsFinished() const { return m_failed || m_playback->IsFinished(); }
+bool VideoTextureRenderer::IsFinished() const { return m_failed || !m_playback || m_playback->IsFinished(); }
 
 void VideoTextureRenderer::OnDisplayModeChange() {
   VideoTextureRenderer* self = m_instance;
@@ -66,7 +75,7 @@ void VideoTextureRenderer::UpdateFrame() {
   }
   // With a texture a new picture is converted into it while it decodes; bottom row
   // first, as the quad's texture coordinates turn the picture upright.
-  Platform::TexturePictureTarget target(m_texture.get());
+  TexturePictureTarget target(m_texture.get());
   m_playback->Update(kFrameSeconds, m_texture ? &target : nullptr, true);
   for (std::size_t source : m_playback->TakeSourcesEndedEarly())
     DebugPrintf("Video: %s ends early: the file is cut short.\n", m_fileNames[source].c_str());

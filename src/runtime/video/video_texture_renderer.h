@@ -8,15 +8,16 @@
 #include <vector>
 
 #include "platform/render/graphics_device.h"
-
-namespace Platform {
-class OggVideoPlayback;
-}
+#include "runtime/video/video_playback.h"
 
 class VideoTextureRenderer {
  public:
   // One game tick: the picture clock runs on this when the video has no sound.
   static constexpr double kFrameSeconds = 1.0 / 60.0;
+
+  // What plays the files (the composition root installs it); without one every
+  // video fails as a file that cannot be played.
+  static void SetPlaybackMaker(VideoPlaybackMaker maker);
 
   // A file that is missing or cannot be played marks the video failed: it draws
   // nothing and reports finished at once, and one line names that file. A file
@@ -39,14 +40,15 @@ class VideoTextureRenderer {
   // 0 until the first picture.
   std::uint32_t GetWidth() const { return m_width; }
   std::uint32_t GetHeight() const { return m_height; }
-  const Platform::OggVideoPlayback* GetPlayback() const { return m_playback.get(); }
+  const VideoPlayback* GetPlayback() const { return m_playback.get(); }
 
   static VideoTextureRenderer* GetInstance() { return m_instance; }
 
  private:
   static VideoTextureRenderer* m_instance;
+  static VideoPlaybackMaker s_makePlayback;
 
-  std::unique_ptr<Platform::OggVideoPlayback> m_playback;
+  std::unique_ptr<VideoPlayback> m_playback;
   std::vector<std::string> m_fileNames;
   std::unique_ptr<Platform::Texture> m_texture;
   std::uint32_t m_width = 0;

@@ -17,7 +17,10 @@
 #include "runtime/gamesound/game_sound.h"
 #include "support/fake_graphics_device.h"
 #include "runtime/render/renderer.h"
+#include "platform/video/ogg_file_playback.h"
+#include "runtime/sound/sound.h"
 #include "runtime/video/velora_video_player.h"
+#include "runtime/video/video_texture_renderer.h"
 #include "tools/writers/ogg_theora_writer.h"
 #include "tools/writers/ogg_vorbis_writer.h"
 #include "support/temp_folder.h"
@@ -77,6 +80,8 @@ class VideoFixture : public ::testing::Test {
     g_cinemaReplay = 0;
     g_sharedSceneByte = 0;
     SetVideoLanguageQuery(nullptr);
+    // As the composition root installs it.
+    VideoTextureRenderer::SetPlaybackMaker([] { return Platform::MakeOggFilePlayback(Sound::getMixer()); });
   }
 
   void TearDown() override {
@@ -85,6 +90,7 @@ class VideoFixture : public ::testing::Test {
     g_pScreenFade = nullptr;
     g_cinemaReplay = 0;
     SetVideoLanguageQuery(nullptr);
+    VideoTextureRenderer::SetPlaybackMaker(nullptr);
     Renderer::Shutdown();
     TestSupport::RemoveTempFolder(m_folder);
   }

@@ -89,6 +89,20 @@ TEST_F(VideoTextureTest, UnplayableFileFailsAndFinishesAtOnce) {
   EXPECT_TRUE(m_device->draws.empty());
 }
 
+TEST_F(VideoTextureTest, WithoutAPlayerEveryVideoFailsNamingItsFile) {
+  VideoTextureRenderer::SetPlaybackMaker(nullptr);
+  ::testing::internal::CaptureStderr();
+  {
+    const char* const files[] = {"cs1.ogv", "e_cs1.ogg"};
+    VideoTexture video(files, 2);
+    EXPECT_TRUE(video.GetRenderer().IsFailed());
+    EXPECT_TRUE(video.IsFinished());
+    video.Draw(0, 0, 640, 480);
+    EXPECT_TRUE(m_device->draws.empty());
+  }
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Could not load video: cs1.ogv: no video player.\n");
+}
+
 TEST_F(VideoTextureTest, EndsAtTheEndOfTheStream) {
   VideoTexture video(kFiles, 2);
   int frames = 0;
