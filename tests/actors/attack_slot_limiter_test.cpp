@@ -43,10 +43,18 @@ TEST_P(LimiterTable, AnswersInOrder) {
       case Step::kRequest:
         EXPECT_EQ(limiter.Request(step.group, step.id), step.blocked) << "step " << index;
         break;
-      case Step::kFree: limiter.FreeId(step.group, step.id); break;
-      case Step::kEnable: limiter.SetEnabled(true); break;
-      case Step::kDisable: limiter.SetEnabled(false); break;
-      case Step::kLimit: limiter.SetLimit(static_cast<std::uint8_t>(step.id), step.group); break;
+      case Step::kFree:
+        limiter.FreeId(step.group, step.id);
+        break;
+      case Step::kEnable:
+        limiter.SetEnabled(true);
+        break;
+      case Step::kDisable:
+        limiter.SetEnabled(false);
+        break;
+      case Step::kLimit:
+        limiter.SetLimit(static_cast<std::uint8_t>(step.id), step.group);
+        break;
     }
     ++index;
   }
@@ -58,22 +66,38 @@ INSTANTIATE_TEST_SUITE_P(
     Limiter, LimiterTable,
     ::testing::Values(
         LimiterCase{"FirstInListOrderHoldsTheOneSlot",
-                    {Ask(kBats, 1, false), Ask(kBats, 2, true), Ask(kBats, 1, false), Ask(kBats, 2, true),
-                     {Step::kFree, kBats, 1, false}, Ask(kBats, 2, false), Ask(kBats, 1, true)}},
-        LimiterCase{"HolderAskingAgainTakesNoSecondSlot",
-                    {Ask(kBats, 1, false), Ask(kBats, 1, false), {Step::kLimit, kBats, 2, false}, Ask(kBats, 2, false)}},
+                    {Ask(kBats, 1, false),
+                     Ask(kBats, 2, true),
+                     Ask(kBats, 1, false),
+                     Ask(kBats, 2, true),
+                     {Step::kFree, kBats, 1, false},
+                     Ask(kBats, 2, false),
+                     Ask(kBats, 1, true)}},
+        LimiterCase{
+            "HolderAskingAgainTakesNoSecondSlot",
+            {Ask(kBats, 1, false), Ask(kBats, 1, false), {Step::kLimit, kBats, 2, false}, Ask(kBats, 2, false)}},
         LimiterCase{"GroupsHaveTheirOwnSlots", {Ask(kBats, 1, false), Ask(kRats, 1, false), Ask(kRats, 2, true)}},
         LimiterCase{"OffBlocksHoldersAndOnRegrantsThemAtOnce",
-                    {Ask(kBats, 1, false), {Step::kDisable, 0, 0, false}, Ask(kBats, 1, true), Ask(kBats, 2, true),
-                     Ask(kRats, 1, true), {Step::kEnable, 0, 0, false}, Ask(kBats, 2, true), Ask(kBats, 1, false)}},
+                    {Ask(kBats, 1, false),
+                     {Step::kDisable, 0, 0, false},
+                     Ask(kBats, 1, true),
+                     Ask(kBats, 2, true),
+                     Ask(kRats, 1, true),
+                     {Step::kEnable, 0, 0, false},
+                     Ask(kBats, 2, true),
+                     Ask(kBats, 1, false)}},
         LimiterCase{"IdentifierZeroIsAlwaysBlocked", {Ask(kBats, 0, true), Ask(kBats, 1, false), Ask(kBats, 0, true)}},
         LimiterCase{"FreeingAnIdentifierWithoutASlotKeepsTheHolder",
                     {Ask(kBats, 1, false), {Step::kFree, kBats, 2, false}, Ask(kBats, 2, true), Ask(kBats, 1, false)}},
         LimiterCase{"TheSameLimitTwiceChangesNothing",
                     {Ask(kBats, 1, false), {Step::kLimit, kBats, 1, false}, Ask(kBats, 2, true), Ask(kBats, 1, false)}},
         LimiterCase{"ALowerLimitFreesTheSlotsPastIt",
-                    {{Step::kLimit, kBats, 2, false}, Ask(kBats, 1, false), Ask(kBats, 2, false),
-                     {Step::kLimit, kBats, 1, false}, Ask(kBats, 2, true), Ask(kBats, 1, false)}}),
+                    {{Step::kLimit, kBats, 2, false},
+                     Ask(kBats, 1, false),
+                     Ask(kBats, 2, false),
+                     {Step::kLimit, kBats, 1, false},
+                     Ask(kBats, 2, true),
+                     Ask(kBats, 1, false)}}),
     [](const ::testing::TestParamInfo<LimiterCase>& info) { return std::string(info.param.name); });
 
 TEST(AttackSlotLimiter, TwentiethEnemyGetsNoIdentifierAndNeverAttacks) {
@@ -132,23 +156,21 @@ TEST_P(LimiterBadCallDeathTest, NamesTheCall) {
   EXPECT_DEATH(GetParam().call(limiter), TestSupport::Literal(GetParam().text));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Limiter, LimiterBadCallDeathTest,
-    ::testing::Values(
-        BadCall{"RequestGroup12", [](AttackSlotLimiter& l) { l.Request(12, 1); },
-                "AttackSlotLimiter::Request: group 12 past 11"},
-        BadCall{"RequestId20", [](AttackSlotLimiter& l) { l.Request(kBats, 20); },
-                "AttackSlotLimiter::Request: identifier 20 past 19"},
-        BadCall{"FreeIdGroup255", [](AttackSlotLimiter& l) { l.FreeId(255, 1); },
-                "AttackSlotLimiter::FreeId: group 255 past 11"},
-        BadCall{"FreeIdId300", [](AttackSlotLimiter& l) { l.FreeId(kBats, 300); },
-                "AttackSlotLimiter::FreeId: identifier 300 past 19"},
-        BadCall{"AllocIdGroup12", [](AttackSlotLimiter& l) { l.AllocId(12); },
-                "AttackSlotLimiter::AllocId: group 12 past 11"},
-        BadCall{"SetLimitGroup12", [](AttackSlotLimiter& l) { l.SetLimit(1, 12); },
-                "AttackSlotLimiter::SetLimit: group 12 past 11"},
-        BadCall{"SetLimit21", [](AttackSlotLimiter& l) { l.SetLimit(21, kBats); },
-                "AttackSlotLimiter::SetLimit: limit 21 past 20"}),
-    [](const ::testing::TestParamInfo<BadCall>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Limiter, LimiterBadCallDeathTest,
+                         ::testing::Values(BadCall{"RequestGroup12", [](AttackSlotLimiter& l) { l.Request(12, 1); },
+                                                   "AttackSlotLimiter::Request: group 12 past 11"},
+                                           BadCall{"RequestId20", [](AttackSlotLimiter& l) { l.Request(kBats, 20); },
+                                                   "AttackSlotLimiter::Request: identifier 20 past 19"},
+                                           BadCall{"FreeIdGroup255", [](AttackSlotLimiter& l) { l.FreeId(255, 1); },
+                                                   "AttackSlotLimiter::FreeId: group 255 past 11"},
+                                           BadCall{"FreeIdId300", [](AttackSlotLimiter& l) { l.FreeId(kBats, 300); },
+                                                   "AttackSlotLimiter::FreeId: identifier 300 past 19"},
+                                           BadCall{"AllocIdGroup12", [](AttackSlotLimiter& l) { l.AllocId(12); },
+                                                   "AttackSlotLimiter::AllocId: group 12 past 11"},
+                                           BadCall{"SetLimitGroup12", [](AttackSlotLimiter& l) { l.SetLimit(1, 12); },
+                                                   "AttackSlotLimiter::SetLimit: group 12 past 11"},
+                                           BadCall{"SetLimit21", [](AttackSlotLimiter& l) { l.SetLimit(21, kBats); },
+                                                   "AttackSlotLimiter::SetLimit: limit 21 past 20"}),
+                         [](const ::testing::TestParamInfo<BadCall>& info) { return std::string(info.param.name); });
 
 }  // namespace

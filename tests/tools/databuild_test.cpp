@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"BankBoxInsideOut", "bank a.anb hurt=4,0,-4,8", "test.txt:2: hurt=4,0,-4,8: left must not pass right, nor top bottom"},
         BadLine{"BankAttackFrames", "bank a.anb frames=4 attack_frames=2-9",
                 "test.txt:2: attack_frames '9' is not a whole number from 2 to 3"},
-        BadLine{"BankOrigin", "bank a.anb origin=top", "test.txt:2: origin=top is neither feet nor centre"},
+        BadLine{"BankOrigin", "bank a.anb origin=side", "test.txt:2: origin=side is none of feet, centre, top"},
         BadLine{"BankPlain", "bank a.anb plain=maybe", "test.txt:2: plain=maybe is neither yes nor no"},
         BadLine{"BankLabels", "bank a.anb frames=3 labels=A,B", "test.txt:2: labels= names 2 frames, the bank has 3"}),
     [](const testing::TestParamInfo<BadLine>& info) { return info.param.name; });

@@ -399,7 +399,7 @@ bool ParseBankRect(Rule& rule, const std::string& key, std::optional<Tools::Bank
 }
 
 // bank NAME.anb [figure=person|coin|ball|block|spark|star] [colour=RRGGBB] [size=WxH] [frames=N]
-//   [origin=feet|centre] [body=L,T,R,B] [attack=L,T,R,B] [attack_frames=A-B] [hurt=L,T,R,B]
+//   [origin=feet|centre|top] [body=L,T,R,B] [attack=L,T,R,B] [attack_frames=A-B] [hurt=L,T,R,B]
 //   [labels=A,B,...]  one text per frame shown instead of the name and frame number
 //   [plain=yes|no]    the figure alone, no text at all
 void Bank(Rule& rule) {
@@ -448,11 +448,12 @@ void Bank(Rule& rule) {
     spec.plain = *plain == "yes";
   }
   if (const std::string* origin = rule.Option("origin")) {
-    if (*origin != "feet" && *origin != "centre") {
-      rule.Fail("origin=" + *origin + " is neither feet nor centre");
+    if (*origin != "feet" && *origin != "centre" && *origin != "top") {
+      rule.Fail("origin=" + *origin + " is none of feet, centre, top");
       return;
     }
     spec.originAtFeet = *origin == "feet";
+    spec.originAtTop = *origin == "top";
   }
   if (!ParseBankRect(rule, "body", spec.shapes[0]) || !ParseBankRect(rule, "attack", spec.shapes[1]) ||
       !ParseBankRect(rule, "hurt", spec.shapes[2])) {
@@ -512,7 +513,7 @@ constexpr RuleKind kRuleKinds[] = {
     {"layer", "NAME.lyb from=FILE", Layer},
     {"level", "NAME.scn from=FILE", Level},
     {"bank",
-     "NAME.anb [figure=person|coin|ball|block|spark|star] [colour=RRGGBB] [size=WxH] [frames=N] [origin=feet|centre] "
+     "NAME.anb [figure=person|coin|ball|block|spark|star] [colour=RRGGBB] [size=WxH] [frames=N] [origin=feet|centre|top] "
      "[body=L,T,R,B] [attack=L,T,R,B] [attack_frames=A-B] [hurt=L,T,R,B] [plain=yes|no]",
      Bank},
     {"wordbubble", "NAME.anb", WordBubble},

@@ -248,7 +248,10 @@ BankRect FigureBox(const FigureBank& spec) {
   BankRect box;
   box.left = -(spec.width / 2);
   box.right = spec.width - spec.width / 2;
-  if (spec.originAtFeet) {
+  if (spec.originAtTop) {
+    box.top = 0;
+    box.bottom = spec.height;
+  } else if (spec.originAtFeet) {
     box.top = -spec.height;
     box.bottom = 0;
   } else {

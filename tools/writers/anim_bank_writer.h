@@ -51,6 +51,7 @@ struct FigureBank {
   std::uint32_t colour = 0x3070E0;  // 0xRRGGBB
   int width = 16, height = 16;      // world pixels
   bool originAtFeet = true;         // else at the centre
+  bool originAtTop = false;         // hangs from its origin (a rope); wins over originAtFeet
   int frames = 1;
   std::array<std::optional<BankRect>, 3> shapes;
   // Frames of the attack shape, inclusive; all frames by default.

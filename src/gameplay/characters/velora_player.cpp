@@ -8,7 +8,9 @@
 #include "gameplay/camera/entity_camera.h"
 #include "gameplay/characters/girl.h"
 #include "gameplay/characters/nibbet.h"
+#include "gameplay/characters/oriska.h"
 #include "gameplay/characters/peliane.h"
+#include "gameplay/characters/sabeth.h"
 #include "gameplay/characters/tamsel.h"
 #include "gameplay/effects/effect_bravery_point.h"
 #include "gameplay/level/velora_env_main.h"
@@ -68,11 +70,11 @@ void VeloraPlayer::CreateTeam(std::uint8_t startIndex, VeloraEnvMain* pEnv) {
     Girl* pGirl = nullptr;
     switch (i) {
       case 0: pGirl = new Tamsel(pEnv, m_pActionMap); break;
-      case 3: pGirl = new Peliane(pEnv, m_pActionMap); break;
-      default: break;  // Oriska and Sabeth join the team later.
+      case 1: pGirl = new Oriska(pEnv, m_pActionMap); break;
+      case 2: pGirl = new Sabeth(pEnv, m_pActionMap); break;
+      default: pGirl = new Peliane(pEnv, m_pActionMap); break;
     }
     m_pGirls[i] = pGirl;
-    if (!pGirl) continue;
     pGirl->SetControllable(false);
     pGirl->SetPreloadList(m_pPreloadList);
     SetGirlOutfit(m_outfits[i], i, false);
@@ -160,7 +162,7 @@ bool VeloraPlayer::SwitchToNextGirl() {
   for (int i = 0; i < kGirlCount; ++i) available += IsGirlAvailable(i) ? 1 : 0;
   if (available < 2) return false;
   // The next available one upward, wrapping to the heroine: girls join in order,
-  // so this is the next index or girl 0 whenever no slot is left empty.
+  // so this is the next index or girl 0.
   int next = m_currentGirl;
   do {
     next = next + 1 < kGirlCount ? next + 1 : 0;
@@ -172,7 +174,7 @@ bool VeloraPlayer::SwitchToPreviousGirl() {
   int available = 0;
   for (int i = 0; i < kGirlCount; ++i) available += IsGirlAvailable(i) ? 1 : 0;
   if (available < 2) return false;
-  // Downward to the first available one; an empty slot below is skipped, never switched to.
+  // Downward to the first available one; a girl who has not joined yet is skipped.
   int candidate = m_currentGirl;
   do {
     candidate = candidate > 0 ? candidate - 1 : kGirlCount - 1;
@@ -272,6 +274,8 @@ void VeloraPlayer::SetPreloadLists(FileRefList* pList) {
 
 void VeloraPlayer::Preload(FileRefList& list) {
   Tamsel::PreloadOutfit(list, EepromData::GetSavedOutfit(0));
+  Oriska::PreloadOutfit(list, EepromData::GetSavedOutfit(1));
+  Sabeth::PreloadOutfit(list, EepromData::GetSavedOutfit(2));
   Peliane::PreloadOutfit(list, EepromData::GetSavedOutfit(3));
   Nibbet::PreloadOutfit(list, 0);
 }

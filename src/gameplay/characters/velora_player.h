@@ -1,6 +1,6 @@
-// The player team of a level: the four girls (empty slots stay empty), the cat,
-// which girl is current, whether the cat is out, the shared bravery gauge and the
-// outfits. One instance, reachable through GetInstance while it lives.
+// The player team of a level: the four girls, the cat, which girl is current,
+// whether the cat is out, the shared bravery gauge and the outfits. One instance,
+// reachable through GetInstance while it lives.
 #pragma once
 
 #include <array>
@@ -48,7 +48,7 @@ class VeloraPlayer {
   // Never true for a slot without a girl.
   bool IsGirlAvailable(int index) const;
 
-  // Null for an index of 4 or more and for an empty slot.
+  // Null for an index of 4 or more and before the team is made.
   Girl* GetGirl(int index) const;
   Girl* GetCurrentGirl() const { return m_pGirls[m_currentGirl]; }
   std::uint8_t GetCurrentGirlIndex() const { return m_currentGirl; }

@@ -5,6 +5,7 @@
 #include "cutscenes/actors/actor_odalie.h"
 #include "cutscenes/actors/actor_solenne.h"
 #include "cutscenes/actors/actor_tobrin.h"
+#include "actors/peg.h"
 #include "engine/k2d/entity.h"
 #include "gameplay/level/velora_env_main.h"
 #include "gameplay/level/velora_sp.h"
@@ -93,7 +94,7 @@ constexpr std::array<EntityMaker, kHighestFactoryType + 1> kMakers = {
     &Make<HeartPickup>,  // 59 HeartPickup
     nullptr,  // 60 none (the player start, read by the environment)
     nullptr,  // 61 EnemyRat
-    nullptr,  // 62 Peg
+    &Make<Peg>,  // 62 Peg
     nullptr,  // 63 EnemyScarecrow
     nullptr,  // 64 EnemyShieldGuard
     &MakeSparkleEmitter,  // 65 TalkingSparkleEmitter when byte 1 is non-zero, else EffectSparkleEmitter

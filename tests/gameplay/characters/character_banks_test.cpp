@@ -29,6 +29,16 @@ std::vector<BankCase> Cases() {
     FormatOutfitBankName(name, PelianeSequences::kOutfitBankFormat, i);
     cases.push_back({name, PelianeSequences::kLayout});
   }
+  for (int i = 0; i < OriskaSequences::kOutfitCount; ++i) {
+    FormatOutfitBankName(name, OriskaSequences::kOutfitBankFormat, i);
+    cases.push_back({name, OriskaSequences::kLayout});
+    FormatOutfitBankName(name, OriskaSequences::kRopeBankFormat, i);
+    cases.push_back({name, OriskaSequences::kRopeLayout});
+  }
+  for (int i = 0; i < SabethSequences::kOutfitCount; ++i) {
+    FormatOutfitBankName(name, SabethSequences::kOutfitBankFormat, i);
+    cases.push_back({name, SabethSequences::kLayout});
+  }
   for (int i = 0; i < NibbetSequences::kBankCount; ++i) {
     FormatOutfitBankName(name, NibbetSequences::kOutfitBankFormat, i);
     cases.push_back({name, NibbetSequences::kLayout});

@@ -14,8 +14,10 @@
 #include "gameplay/characters/character_banks.h"
 #include "gameplay/characters/girl.h"
 #include "gameplay/characters/nibbet_sequences.h"
+#include "gameplay/characters/oriska_sequences.h"
 #include "gameplay/characters/outfit_bank_name.h"
 #include "gameplay/characters/peliane_sequences.h"
+#include "gameplay/characters/sabeth_sequences.h"
 #include "gameplay/characters/tamsel_sequences.h"
 #include "gameplay/characters/velora_player.h"
 #include "gameplay/input/game_action_map.h"
@@ -56,7 +58,8 @@ inline Tools::Bank LayoutBank(const CharacterFrames::BankLayout& layout, std::ui
 
 // Sounds the team and its characters take references on.
 inline std::vector<int> TeamSounds() {
-  return {84, 85, 86, 87, 1339, 1687, 1688, 1694, 1695, 1696, 43, 44, 45, 46, 47, 48, 49, 33, 1692,
+  return {84,   85,   86,   87,   1339, 1687, 1688, 1694, 1695, 1696, 43,   44,   45,   46,   47,   48,
+          49,   33,   1692, 73,   1721, 1718, 1719, 1716, 1723, 1358, 1359, 1360, 1354, 1355, 1361,
           SetVOSound(Girl::kGameOverVoice)};
 }
 
@@ -72,6 +75,12 @@ class TeamFixture : public EngineTest::BankFixture {
       WriteBank(name, LayoutBank(TamselSequences::kLayout, 0x300000u + static_cast<std::uint32_t>(i)));
       FormatOutfitBankName(name, PelianeSequences::kOutfitBankFormat, i);
       WriteBank(name, LayoutBank(PelianeSequences::kLayout, 0x003000u + static_cast<std::uint32_t>(i)));
+      FormatOutfitBankName(name, OriskaSequences::kOutfitBankFormat, i);
+      WriteBank(name, LayoutBank(OriskaSequences::kLayout, 0x300030u + static_cast<std::uint32_t>(i)));
+      FormatOutfitBankName(name, OriskaSequences::kRopeBankFormat, i);
+      WriteBank(name, EngineTest::SmallBank(1));
+      FormatOutfitBankName(name, SabethSequences::kOutfitBankFormat, i);
+      WriteBank(name, LayoutBank(SabethSequences::kLayout, 0x303000u + static_cast<std::uint32_t>(i)));
     }
     for (int i = 0; i < NibbetSequences::kBankCount; ++i) {
       FormatOutfitBankName(name, NibbetSequences::kOutfitBankFormat, i);

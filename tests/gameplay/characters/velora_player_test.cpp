@@ -8,7 +8,9 @@
 #include <string>
 
 #include "gameplay/characters/nibbet.h"
+#include "gameplay/characters/oriska.h"
 #include "gameplay/characters/peliane.h"
+#include "gameplay/characters/sabeth.h"
 #include "gameplay/characters/tamsel.h"
 #include "runtime/files/file_ref_list.h"
 #include "support/death.h"
@@ -49,19 +51,21 @@ class VeloraPlayerTest : public TeamTest::TeamFixture {
   std::unique_ptr<VeloraPlayer> m_pTeam;
 };
 
-TEST_F(VeloraPlayerTest, CreatesTheHeroinePelianeAndTheCatAndLeavesTheOtherSlotsEmpty) {
+TEST_F(VeloraPlayerTest, CreatesAllFourGirlsAndTheCat) {
   EepromData::SaveOutfits({3, 0, 0, 7});
   VeloraPlayer team;
   team.SetActionMap(&m_map);
   team.CreateTeam(0, &m_level.env);
   ASSERT_NE(dynamic_cast<Tamsel*>(team.GetGirl(0)), nullptr);
-  EXPECT_EQ(team.GetGirl(1), nullptr);
-  EXPECT_EQ(team.GetGirl(2), nullptr);
+  ASSERT_NE(dynamic_cast<Oriska*>(team.GetGirl(1)), nullptr);
+  ASSERT_NE(dynamic_cast<Sabeth*>(team.GetGirl(2)), nullptr);
   ASSERT_NE(dynamic_cast<Peliane*>(team.GetGirl(3)), nullptr);
   EXPECT_EQ(team.GetGirl(4), nullptr);
   EXPECT_EQ(team.GetGirl(-1), nullptr);
   ASSERT_NE(dynamic_cast<Nibbet*>(team.GetNibbet()), nullptr);
   EXPECT_EQ(team.GetGirl(0)->GetCharacterNumber(), 1);
+  EXPECT_EQ(team.GetGirl(1)->GetCharacterNumber(), 2);
+  EXPECT_EQ(team.GetGirl(2)->GetCharacterNumber(), 3);
   EXPECT_EQ(team.GetGirl(3)->GetCharacterNumber(), 4);
   EXPECT_TRUE(team.GetGirl(0)->IsControllable());
   EXPECT_FALSE(team.GetGirl(3)->IsControllable());
@@ -100,13 +104,14 @@ TEST_F(VeloraPlayerTest, PlacingPlaysTheIdleFromTheOutfitBank) {
 }
 
 TEST_F(VeloraPlayerTest, BadIndicesAreFatal) {
-  MakeTeam();
   const std::string placeText = TestSupport::Literal("Assert( index < kGirlCount && m_pGirls[index] != NULL )");
-  EXPECT_DEATH(Team().PlaceGirl(1, 0, 0, false), placeText);
-  EXPECT_DEATH(Team().PlaceGirl(4, 0, 0, false), placeText);
-  EXPECT_DEATH(Team().SwitchGirl(2, true), placeText);
   const std::string removeText = TestSupport::Literal("Assert( m_pGirls[index] != NULL )");
-  EXPECT_DEATH(Team().RemoveGirl(1), removeText);
+  // Before the team is made every slot is empty.
+  EXPECT_DEATH(Team().PlaceGirl(1, 0, 0, false), placeText);
+  EXPECT_DEATH(Team().RemoveGirl(2), removeText);
+  MakeTeam();
+  EXPECT_DEATH(Team().PlaceGirl(4, 0, 0, false), placeText);
+  EXPECT_DEATH(Team().SwitchGirl(4, true), placeText);
   EXPECT_DEATH(Team().RemoveGirl(4), removeText);
 }
 
@@ -122,7 +127,7 @@ TEST_F(VeloraPlayerTest, GaugeStaysBetweenEmptyAndFull) {
 
 struct SwitchCase {
   const char* name;
-  bool pelianeJoined;    // level 18 complete
+  int joined;            // 1 Peliane (level 18 complete), 3 every girl (levels 8, 13, 18)
   std::uint8_t start;    // current girl
   bool next;             // else previous
   std::uint8_t state;    // the current girl's requested state
@@ -136,7 +141,11 @@ class SwitchTable : public VeloraPlayerTest, public testing::WithParamInterface<
 
 TEST_P(SwitchTable, AnswersAndCurrentGirl) {
   const SwitchCase& c = GetParam();
-  if (c.pelianeJoined) EepromData::SetLevelComplete(18);
+  if (c.joined >= 1) EepromData::SetLevelComplete(VeloraPlayer::kJoinLevels[3]);
+  if (c.joined >= 3) {
+    EepromData::SetLevelComplete(VeloraPlayer::kJoinLevels[1]);
+    EepromData::SetLevelComplete(VeloraPlayer::kJoinLevels[2]);
+  }
   MakeTeam(c.start);
   Team().SetBraveryGauge(c.gauge);
   if (c.catOut) Team().CallNibbetOutAt(Px(60), Px(120), false);
@@ -149,17 +158,23 @@ TEST_P(SwitchTable, AnswersAndCurrentGirl) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SwitchTable,
-    testing::Values(SwitchCase{"OnlyTheHeroineNext", false, 0, true, 2, 409600, false, false, 0},
-                    SwitchCase{"OnlyTheHeroinePrevious", false, 0, false, 2, 409600, false, false, 0},
-                    // The empty slots 1 and 2 are passed over both ways.
-                    SwitchCase{"NextSkipsEmptySlots", true, 0, true, 2, 409600, false, true, 3},
-                    SwitchCase{"PreviousFromTheHeroine", true, 0, false, 2, 409600, false, true, 3},
-                    SwitchCase{"PreviousSkipsEmptySlots", true, 3, false, 2, 409600, false, true, 0},
-                    SwitchCase{"NextWrapsToTheHeroine", true, 3, true, 2, 409600, false, true, 0},
-                    SwitchCase{"NotWhileRunning", true, 0, true, 3, 409600, false, false, 0},
-                    SwitchCase{"NotWhileJumping", true, 0, true, 6, 409600, false, false, 0},
-                    SwitchCase{"NotWithAnEmptyGauge", true, 0, true, 2, 0, false, false, 0},
-                    SwitchCase{"CatOutAnswersTrueAndStays", true, 0, true, 2, 409600, true, true, 0}),
+    testing::Values(SwitchCase{"OnlyTheHeroineNext", 0, 0, true, 2, 409600, false, false, 0},
+                    SwitchCase{"OnlyTheHeroinePrevious", 0, 0, false, 2, 409600, false, false, 0},
+                    // Girls 1 and 2, not joined yet, are passed over both ways.
+                    SwitchCase{"NextSkipsGirlsNotJoined", 1, 0, true, 2, 409600, false, true, 3},
+                    SwitchCase{"PreviousFromTheHeroine", 1, 0, false, 2, 409600, false, true, 3},
+                    SwitchCase{"PreviousSkipsGirlsNotJoined", 1, 3, false, 2, 409600, false, true, 0},
+                    SwitchCase{"NextWrapsToTheHeroine", 1, 3, true, 2, 409600, false, true, 0},
+                    SwitchCase{"NotWhileRunning", 1, 0, true, 3, 409600, false, false, 0},
+                    SwitchCase{"NotWhileJumping", 1, 0, true, 6, 409600, false, false, 0},
+                    SwitchCase{"NotWithAnEmptyGauge", 1, 0, true, 2, 0, false, false, 0},
+                    SwitchCase{"CatOutAnswersTrueAndStays", 1, 0, true, 2, 409600, true, true, 0},
+                    // The whole team: through the four in order, both ways.
+                    SwitchCase{"AllJoinedNextIsOriska", 3, 0, true, 2, 409600, false, true, 1},
+                    SwitchCase{"AllJoinedOriskaToSabeth", 3, 1, true, 2, 409600, false, true, 2},
+                    SwitchCase{"AllJoinedSabethToPeliane", 3, 2, true, 2, 409600, false, true, 3},
+                    SwitchCase{"AllJoinedPreviousFromTheHeroine", 3, 0, false, 2, 409600, false, true, 3},
+                    SwitchCase{"AllJoinedPreviousFromSabeth", 3, 2, false, 2, 409600, false, true, 1}),
     [](const testing::TestParamInfo<SwitchCase>& info) { return std::string(info.param.name); });
 
 TEST_F(VeloraPlayerTest, SwitchTakesOverPlaceFacingAndSafeGround) {

@@ -50,7 +50,7 @@ TEST(EntityFactory, TypesWithoutClassMakeNothingAndThePointStaysActive) {
 
 TEST(EntityFactory, ExactlyTheTypesWhoseClassExistsHaveAMaker) {
   // Grows as the classes land; the pickups', the emitter's and the actors' own tests build them over their banks.
-  const std::set<int> made = {38, 44, 46, 47, 57, 58, 59, 65, 66, 68, 69};
+  const std::set<int> made = {38, 44, 46, 47, 57, 58, 59, 62, 65, 66, 68, 69};
   for (int type = 0; type < 256; ++type) {
     EXPECT_EQ(GetEntityMaker(static_cast<std::uint8_t>(type)) != nullptr, made.count(type) == 1) << type;
   }
