@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "actors/peg.h"
 #include "gameplay/effects/effect_sparkle_emitter.h"
 #include "gameplay/hud/hud_lr_button.h"
 #include "gameplay/level/scene_object.h"
@@ -51,7 +52,7 @@ ObjectPreloadRow s_rows[] = {
     {{57, 58}, 2, &Coin::Preload, false},
     {{59}, 1, &HeartPickup::Preload, false},
     {{61}, 1, nullptr, false},  // EnemyRat
-    {{62}, 1, nullptr, false},  // Peg
+    {{62}, 1, &Peg::Preload, false},
     {{63}, 1, nullptr, false},  // EnemyScarecrow
     {{64}, 1, nullptr, false},  // EnemyShieldGuard
     {{65, 66, 68, 69}, 4, &EffectSparkleEmitter::Preload, false},
