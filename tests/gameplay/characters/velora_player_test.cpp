@@ -7,11 +7,13 @@
 #include <memory>
 #include <string>
 
+#include "gameplay/camera/entity_camera.h"
 #include "gameplay/characters/nibbet.h"
 #include "gameplay/characters/oriska.h"
 #include "gameplay/characters/peliane.h"
 #include "gameplay/characters/sabeth.h"
 #include "gameplay/characters/tamsel.h"
+#include "gameplay/level/level_camera_link.h"
 #include "runtime/files/file_ref_list.h"
 #include "support/death.h"
 #include "team_fixture.h"
@@ -230,6 +232,24 @@ TEST_F(VeloraPlayerTest, CatCallPlacesTheCatAndCallingInTakesItOut) {
   EXPECT_EQ(pCat->GetEntityList(), nullptr);
   EXPECT_EQ(pCat->GetSequence(), nullptr);
   EXPECT_EQ(Team().GetActiveCharacter(), Team().GetCurrentGirl());
+}
+
+TEST_F(VeloraPlayerTest, TheCameraFollowsTheCatOutAndTheGirlsBack) {
+  EepromData::SetLevelComplete(18);
+  LevelCameraLink link(m_level.env);
+  auto* pCamera = new EntityCamera(&link);
+  m_level.env.SetCamera(pCamera);
+  MakeTeam();
+  Team().CallNibbetOut();
+  EXPECT_EQ(pCamera->GetTargetEntity(), Team().GetNibbet());
+  EXPECT_EQ(pCamera->GetMode(), EntityCamera::kModeHold);  // holds a moment, then follows the cat
+  Team().CallNibbetIn();
+  EXPECT_EQ(pCamera->GetTargetEntity(), Team().GetGirl(0));
+  EXPECT_EQ(pCamera->GetMode(), EntityCamera::kModeGlideBack);
+  ASSERT_TRUE(Team().SwitchGirl(3, false));
+  EXPECT_EQ(pCamera->GetTargetEntity(), Team().GetGirl(3));
+  Team().DestroyTeam();
+  m_level.env.SetCamera(nullptr);
 }
 
 TEST_F(VeloraPlayerTest, CatCallTwiceOrInTwiceIsFatal) {
