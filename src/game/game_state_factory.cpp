@@ -1,7 +1,15 @@
 #include "game/game_state_factory.h"
 
 #include "gameplay/hud/lives_counter.h"
+#include "gameplay/world/boss_gorvald_world.h"
+#include "gameplay/world/boss_hulgar_world.h"
+#include "gameplay/world/c_streets_world.h"
+#include "gameplay/world/castle_world.h"
+#include "gameplay/world/country_world.h"
+#include "gameplay/world/farm_world.h"
 #include "gameplay/world/gym_world.h"
+#include "gameplay/world/rooftops_world.h"
+#include "gameplay/world/training_world.h"
 #include "gameplay/world/world_family_table.h"
 #include "runtime/base/assert.h"
 #include "runtime/debug/debug_screen.h"
@@ -59,9 +67,6 @@ struct StateEntry {
 // One line per number. Still to come:
 //   2-5, 7, 8, 55: MenuSystem hosting MenuLegalLogo, WiiMenuTitle, WiiMenuFileSelect,
 //     WiiMenuStorybooks, WiiMenuCinema, WiiMenuImages, WiiMenuCredits (front end and menus).
-//   19-21 FarmWorld, 23-25 CountryWorld, 27-29 BossHulgarWorld,
-//     30/37/45 TrainingWorld, 32-34/36 CStreetsWorld, 39/40/42 RooftopsWorld,
-//     44 BossGorvaldWorld, 48/50-52 CastleWorld (level worlds).
 //   59, 60: MenuSystem hosting MenuSave with the pending save-check status (menus).
 constexpr StateEntry kStates[] = {
     {0, &MakeDebugScreen},
@@ -77,16 +82,40 @@ constexpr StateEntry kStates[] = {
     {16, &Make<GymWorld>},
     {17, &Make<GymWorld>},
     {18, &Make<VeloraVideoPlayer>},
+    {19, &Make<FarmWorld>},
+    {20, &Make<FarmWorld>},
+    {21, &Make<FarmWorld>},
     {22, &Make<VeloraVideoPlayer>},
+    {23, &Make<CountryWorld>},
+    {24, &Make<CountryWorld>},
+    {25, &Make<CountryWorld>},
     {26, &Make<VeloraVideoPlayer>},
+    {27, &Make<BossHulgarWorld>},
+    {28, &Make<BossHulgarWorld>},
+    {29, &Make<BossHulgarWorld>},
+    {30, &Make<TrainingWorld>},
     {31, &Make<VeloraVideoPlayer>},
+    {32, &Make<CStreetsWorld>},
+    {33, &Make<CStreetsWorld>},
+    {34, &Make<CStreetsWorld>},
     {35, &Make<VeloraVideoPlayer>},
+    {36, &Make<CStreetsWorld>},
+    {37, &Make<TrainingWorld>},
     {38, &Make<VeloraVideoPlayer>},
+    {39, &Make<RooftopsWorld>},
+    {40, &Make<RooftopsWorld>},
     {41, &Make<VeloraVideoPlayer>},
+    {42, &Make<RooftopsWorld>},
     {43, &Make<VeloraVideoPlayer>},
+    {44, &Make<BossGorvaldWorld>},
+    {45, &Make<TrainingWorld>},
     {46, &Make<VeloraVideoPlayer>},
     {47, &Make<VeloraVideoPlayer>},
+    {48, &Make<CastleWorld>},
     {49, &Make<VeloraVideoPlayer>},
+    {50, &Make<CastleWorld>},
+    {51, &Make<CastleWorld>},
+    {52, &Make<CastleWorld>},
     {53, &Make<VeloraVideoPlayer>},
     {54, &Make<VeloraVideoPlayer>},
     {56, &SaveThenDebugScreen},

@@ -22,19 +22,22 @@ TEST_P(GameStateFactoryTest, StateWithoutItsClassNamesNumberAndMarker) {
                                              GetMarkerName(static_cast<int>(number)) + "\")"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Numbers, GameStateFactoryTest, ::testing::Values(2u, 4u, 8u, 30u, 44u, 52u),
+INSTANTIATE_TEST_SUITE_P(Numbers, GameStateFactoryTest, ::testing::Values(2u, 4u, 8u),
                          [](const auto& info) { return "State" + std::to_string(info.param); });
 
 // The front end's states a level or video asks for build the debug screen until the
-// menus land, but the screen offers only states that play.
-TEST(GameStateTable, DebugScreenOffersTheTestRoomsButNotTheFrontEndStandIns) {
+// menus land, but the screen offers only states that play: the test rooms and every
+// level, boss fight and training room.
+TEST(GameStateTable, DebugScreenOffersTheTestRoomsAndLevelsButNotTheFrontEndStandIns) {
   for (std::uint32_t number : {3u, 5u, 7u, 55u, 59u, 60u}) {
     EXPECT_TRUE(Game::CanMakeGameState(number)) << number;
     EXPECT_FALSE(Game::IsOfferedOnDebugScreen(number)) << number;
   }
   for (std::uint32_t number = 10; number <= 17; ++number) EXPECT_TRUE(Game::IsOfferedOnDebugScreen(number)) << number;
   EXPECT_TRUE(Game::IsOfferedOnDebugScreen(0));
-  EXPECT_FALSE(Game::IsOfferedOnDebugScreen(19));
+  for (std::uint32_t number : {19u, 20u, 21u, 23u, 24u, 25u, 27u, 28u, 29u, 30u, 32u, 33u, 34u, 36u, 37u, 39u, 40u, 42u,
+                               44u, 45u, 48u, 50u, 51u, 52u})
+    EXPECT_TRUE(Game::IsOfferedOnDebugScreen(number)) << number;
 }
 
 TEST_F(FlowFixture, InvalidNumbersAreRefusedBeforeTheTable) {
