@@ -8,6 +8,8 @@
 #include "engine/sprite/sp_anim_frame.h"
 #include "engine/sprite/sp_draw_manager.h"
 #include "cutscenes/level_dialog/game_dialog_manager.h"
+#include "cutscenes/actors/actor_edrik.h"
+#include "cutscenes/actors/actor_odalie.h"
 #include "cutscenes/manager/cut_scene_manager.h"
 #include "cutscenes/view/dialogue_view.h"
 #include "engine/view/engine_views.h"
@@ -17,6 +19,7 @@
 #include "gameplay/level/level_cut_scene_manager.h"
 #include "gameplay/level/level_dialog_manager.h"
 #include "gameplay/world/velora_player_team.h"
+#include "gameplay/world/velora_world.h"
 #include "gameplay/world/world_team.h"
 #include "platform/video/ogg_file_playback.h"
 #include "runtime/app/game_main.h"
@@ -78,6 +81,8 @@ void WireGame(GamePlatform& platform) {
   SetDialogManagerMaker(&GameDialogManager::Make);
   // And its cut-scene manager.
   SetCutSceneManagerMaker(&CutSceneManager::Make);
+  // The training rooms bring their mentor, the balloon level its prince.
+  VeloraWorld::SetStateActorPreloads(&ActorOdalie::Preload, &ActorEdrik::Preload);
   DebugScreen::SetViews(DebugViews().data(), DebugViews().size());
   // Unattended runs may start in the engine's first view (VELORA_ENGINE_VIEW=1).
   if (const char* view = std::getenv("VELORA_ENGINE_VIEW"); view != nullptr && std::strcmp(view, "1") == 0)

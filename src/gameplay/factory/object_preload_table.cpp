@@ -3,6 +3,9 @@
 #include <array>
 
 #include "actors/peg.h"
+#include "cutscenes/actors/actor_odalie.h"
+#include "cutscenes/actors/actor_solenne.h"
+#include "cutscenes/actors/actor_tobrin.h"
 #include "gameplay/effects/effect_sparkle_emitter.h"
 #include "gameplay/hud/hud_lr_button.h"
 #include "gameplay/level/scene_object.h"
@@ -35,10 +38,10 @@ ObjectPreloadRow s_rows[] = {
     {{35}, 1, nullptr, false},              // EnemyFallingBrick
     {{36}, 1, nullptr, false},              // Gargoyle
     {{37}, 1, nullptr, false},              // GrainSack
-    {{38}, 1, nullptr, false},              // ActorOdalie
+    {{38}, 1, &ActorOdalie::Preload, false},  // ActorOdalie
     {{39}, 1, nullptr, false},              // EnemyKnight
-    {{44}, 1, nullptr, false},              // ActorTobrin
-    {{46}, 1, nullptr, false},              // ActorSolenne
+    {{44}, 1, &ActorTobrin::Preload, false},  // ActorTobrin
+    {{46}, 1, &ActorSolenne::Preload, false},  // ActorSolenne
     {{47}, 1, &MarkerPickup::Preload, false},
     {{48, 72}, 2, nullptr, false},  // SwitchShootable
     {{49}, 1, nullptr, false},      // MovingPlatform
