@@ -338,24 +338,30 @@ void Oriska::UpdateSwing() {
   }
 }
 
+void Oriska::LeaveSwing(std::uint8_t state) {
+  SetMapCollisionEnabled(true);
+  SetSolidCollisionEnabled(true);
+  m_fromSwing = 1;
+  // Not through the guarded request: she has no floor under her.
+  K2d::Entity::SetState(state, true);
+  ApplyStateChange();
+}
+
 void Oriska::ReadSwingInput() {
   if (GetState() != kStateSwing) return;
   const GameActionMap* pMap = GetActionMap();
   if (AllowInput(IsJumpPressed()) || AllowInput(IsAttackInput())) {
-    SetMapCollisionEnabled(true);
-    SetSolidCollisionEnabled(true);
-    m_fromSwing = 1;
-    // Not through the guarded request: she has no floor under her.
-    K2d::Entity::SetState(kGirlJump, true);
-    ApplyStateChange();
+    LeaveSwing(kGirlJump);
     GetVelocity().y = GetJumpVelocity() * 5 / 4;
   } else if (pMap && AllowInput(pMap->IsActionPressed(GameActionMap::kDown))) {
-    SetMapCollisionEnabled(true);
-    SetSolidCollisionEnabled(true);
-    m_fromSwing = 1;
-    K2d::Entity::SetState(kGirlFall, true);
-    ApplyStateChange();
+    LeaveSwing(kGirlFall);
   }
+}
+
+bool Oriska::LetGoOfSwing() {
+  if (GetState() != kStateSwing || GetEnteredState() != kStateSwing) return false;
+  LeaveSwing(kGirlFall);
+  return true;
 }
 
 void Oriska::PlaceFromSwing() {

@@ -63,6 +63,10 @@ class Oriska : public Girl {
   void PlayAttackSound() override;
   void PlayImpactSound() override;
 
+  // A scene that waits for her locks her input: off the swing as a drop leaves it,
+  // so she lands and the scene may start. False when she is not swinging.
+  bool LetGoOfSwing();
+
   // What a peg sets before it sends her to the pull.
   void SetAnchor(const Vec2Fx& anchor, Angle angle) {
     m_anchor = anchor;
@@ -90,6 +94,7 @@ class Oriska : public Girl {
   void UpdatePull();
   void UpdateSwing();
   void ReadSwingInput();
+  void LeaveSwing(std::uint8_t state);
   void Launch();
   void PlaceFromSwing();
   void ExitSwing();

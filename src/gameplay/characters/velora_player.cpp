@@ -289,6 +289,8 @@ bool VeloraPlayer::IsReadyForCutScene() {
   const std::uint8_t state = pGirl->GetState();
   if (state >= 2 && state <= 5) return true;
   if (state == Tamsel::kTamselHang || state == Tamsel::kTamselHangMove) pGirl->K2d::Entity::SetState(Tamsel::kTamselLetGo, false);
+  // Her input is locked now, so she could never jump off the swing herself.
+  if (auto* pOriska = dynamic_cast<Oriska*>(pGirl)) pOriska->LetGoOfSwing();
   return false;
 }
 

@@ -288,6 +288,21 @@ TEST_F(OriskaPegTest, NothingHurtsHerWhilePulledOrSwinging) {
   EXPECT_EQ(m_team->GetBraveryGauge(), gauge);
 }
 
+TEST_F(OriskaPegTest, ASceneWaitingForHerLetsHerDropOffTheSwing) {
+  MakeTeam(kOriska);
+  SwingTo(4);
+  // The scene locks her input and asks each frame until she stands.
+  int frames = 0;
+  while (!m_team->IsReadyForCutScene() && frames < 200) {
+    Step();
+    ++frames;
+  }
+  EXPECT_LT(frames, 200);
+  EXPECT_NE(Her().GetEnteredState(), Oriska::kStateSwing);
+  EXPECT_TRUE(Her().IsMapCollisionEnabled());
+  EXPECT_TRUE(Her().GetMapContactFlags() & 8) << "she stands on the floor";
+}
+
 struct LaunchCase {
   const char* name;
   std::uint8_t index;
