@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "actors/attack_slot_limiter.h"
 #include "engine/k2d/anim_spec.h"
 #include "engine/k2d/camera.h"
 #include "gameplay/hud/hud_a_button.h"
@@ -85,6 +86,8 @@ VeloraWorld::~VeloraWorld() {
   if (m_pTeam) m_pTeam->DestroyTeam();
   m_pEnv.reset();
   m_pTeam.reset();
+  // After the environment: its enemies free their identifiers as they go.
+  m_pLimiter.reset();
   m_pActionMap.reset();
   m_pHud.reset();
   m_pPauseMenu.reset();
@@ -302,6 +305,8 @@ void VeloraWorld::StartLevel() {
   }
   m_coins.SetAllCoinsListener(this);
 
+  // Before any of the level's objects draws an identifier from it.
+  m_pLimiter = std::make_unique<AttackSlotLimiter>();
   m_pEnv = std::make_unique<VeloraEnvMain>();
   m_pEnv->SetSoundEffectsPaused(m_paused != 0);
   m_pActionMap = std::make_unique<GameActionMap>();

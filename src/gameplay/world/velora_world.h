@@ -16,6 +16,7 @@
 #include "runtime/files/file_ref.h"
 #include "runtime/flow/game_state.h"
 
+class AttackSlotLimiter;
 class FileRefList;
 class GameActionMap;
 class VeloraEnvMain;
@@ -171,6 +172,7 @@ class VeloraWorld : public Game::State,
 
   std::unique_ptr<VeloraEnvMain> m_pEnv;
   std::unique_ptr<WorldTeam> m_pTeam;
+  std::unique_ptr<AttackSlotLimiter> m_pLimiter;
   std::unique_ptr<GameActionMap> m_pActionMap;
   std::unique_ptr<Hud> m_pHud;
   std::unique_ptr<WiiMenuPause> m_pPauseMenu;

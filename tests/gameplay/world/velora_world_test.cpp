@@ -2,6 +2,7 @@
 // switch and background load, jingles, level completion and banking.
 #include <gtest/gtest.h>
 
+#include "actors/attack_slot_limiter.h"
 #include "gameplay/pickups/coin_manager.h"
 #include "support/death.h"
 #include "world_fixture.h"
@@ -49,6 +50,9 @@ TEST_F(Fixture, LoadingCatWalksRightThenBackOneRowLower) {
 
 TEST_F(Fixture, DestructorStopsTheMusicAndClearsTheCurrentWorld) {
   ASSERT_NE(Start(10), nullptr);
+  // The level's attack-slot limiter lives exactly as long as the world.
+  ASSERT_NE(AttackSlotLimiter::GetInstance(), nullptr);
+  EXPECT_TRUE(AttackSlotLimiter::GetInstance()->IsEnabled());
   Log().clear();
   s_worldStates.erase(10);
   RequestFlowChange(kFlowReset, false, 2);
@@ -57,6 +61,7 @@ TEST_F(Fixture, DestructorStopsTheMusicAndClearsTheCurrentWorld) {
   EXPECT_EQ(GetLevelWorldLink(), nullptr);
   EXPECT_TRUE(Logged("team destroy"));
   EXPECT_TRUE(Logged("stop music"));
+  EXPECT_EQ(AttackSlotLimiter::GetInstance(), nullptr);
 }
 
 TEST_F(Fixture, PauseKeyOpensThePageWhichOnlyConfirmCloses) {
