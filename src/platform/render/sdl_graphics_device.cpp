@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <set>
 #include <vector>
@@ -49,6 +50,34 @@ bool SameVertex(const SDL_Vertex& a, const SDL_Vertex& b, bool textured) {
   return a.position.x == b.position.x && a.position.y == b.position.y &&
          (!textured || (a.tex_coord.x == b.tex_coord.x && a.tex_coord.y == b.tex_coord.y)) &&
          a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a;
+}
+
+// The software renderer copies a rectangle to whole pixels by truncating its left
+// edge and, separately, its width: two tiles sharing an edge a hair below a pixel
+// boundary (131.99998) leave a column of background between them. Each axis-aligned
+// pair of triangles gets edges that truncate to the pixel the true edge is within
+// 1/256 px of, so neighbours meet; placements that are plainly fractional keep the
+// pixel they had.
+void SnapRectangleEdges(SDL_Vertex* v, int count) {
+  constexpr float kNearPixel = 1.0f / 256.0f;
+  for (int i = 0; i + 5 < count; i += 6) {
+    float x0 = v[i].position.x, x1 = x0, y0 = v[i].position.y, y1 = y0;
+    for (int j = 1; j < 6; ++j) {
+      x0 = std::min(x0, v[i + j].position.x), x1 = std::max(x1, v[i + j].position.x);
+      y0 = std::min(y0, v[i + j].position.y), y1 = std::max(y1, v[i + j].position.y);
+    }
+    bool rectangle = x0 < x1 && y0 < y1;
+    for (int j = 0; j < 6 && rectangle; ++j) {
+      const SDL_FPoint& p = v[i + j].position;
+      rectangle = (p.x == x0 || p.x == x1) && (p.y == y0 || p.y == y1);
+    }
+    if (!rectangle) continue;
+    for (int j = 0; j < 6; ++j) {
+      SDL_FPoint& p = v[i + j].position;
+      p.x = std::floor(p.x + kNearPixel);
+      p.y = std::floor(p.y + kNearPixel);
+    }
+  }
 }
 
 bool SameColour(const SDL_Color& a, const SDL_Color& b) {
@@ -386,6 +415,7 @@ class SdlGraphicsDevice final : public GraphicsDevice {
     }
     m_sdlVertices.resize(m_built.triangles.size());
     Convert(m_built.triangles, m_sdlVertices.data());
+    SnapRectangleEdges(m_sdlVertices.data(), static_cast<int>(m_sdlVertices.size()));
     if (m_software && used != nullptr && !m_built.pieces.empty()) {
       // The software renderer draws a textured rectangle exactly only when its two
       // triangles come as a pair: each split piece goes in as if it were alone.
