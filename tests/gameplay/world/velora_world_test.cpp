@@ -48,6 +48,41 @@ TEST_F(Fixture, LoadingCatWalksRightThenBackOneRowLower) {
   EXPECT_LE(World()->GetLoadingAnim()->GetCurrentFrameNum(), 40);
 }
 
+struct StatePreloadCase {
+  const char* name;
+  std::uint32_t state;
+  const char* file;
+};
+
+class StatePreload : public WorldFixture, public testing::WithParamInterface<StatePreloadCase> {};
+
+TEST_P(StatePreload, NamesItsFileWhateverTheObjects) {
+  ASSERT_NE(Start(GetParam().state), nullptr);
+  EXPECT_NE(FileManager::FindRecord(FileManager::HashFileName(GetParam().file)), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StatePreload,
+                         testing::Values(StatePreloadCase{"LetterInTheLastHulgarStage", 29, "letter_anm.anb"},
+                                         StatePreloadCase{"DravienInTheSecondCastleLevel", 50, "dravien_anm.anb"}),
+                         [](const testing::TestParamInfo<StatePreloadCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Fixture, CompletionWaitsForThePausePagesGroup) {
+  s_worldStates.insert(10);
+  RequestFlowChange(kFlowReset, false, 10);
+  // The group goes away as soon as the world asks for it: the level files all arrive,
+  // the world keeps loading.
+  for (int i = 0; i < 60; ++i) {
+    Frame();
+    WiiMenuPause::ReleasePreloadForTest();
+  }
+  ASSERT_NE(World(), nullptr);
+  EXPECT_FALSE(World()->IsPreloadComplete());
+  EXPECT_FALSE(FileManager::HasQueuedLoads());
+  WiiMenuPause::Preload();
+  Frames(2);
+  EXPECT_TRUE(World()->IsPreloadComplete());
+}
+
 TEST_F(Fixture, DestructorStopsTheMusicAndClearsTheCurrentWorld) {
   ASSERT_NE(Start(10), nullptr);
   // The level's attack-slot limiter lives exactly as long as the world.
