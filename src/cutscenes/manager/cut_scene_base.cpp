@@ -92,7 +92,7 @@ void CutSceneBase::Update(bool firstFrame) {
 }
 
 EntityCamera* CutSceneBase::GetCamera() const {
-  return m_pEnv ? dynamic_cast<EntityCamera*>(m_pEnv->GetCamera()) : nullptr;
+  return m_pEnv ? m_pEnv->GetEntityCamera() : nullptr;
 }
 
 Fixed CutSceneBase::GetCurrentGirlY() const {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "cutscene_fixtures.h"
+#include "cutscenes/manager/cut_scene_manager.h"
+#include "gameplay/level/level_cut_scene_manager.h"
 #include "engine/k2d/camera.h"
 #include "gameplay/entities/velora_entity.h"
 #include "runtime/files/file_ref_list.h"
@@ -158,6 +160,17 @@ TEST_F(CutSceneBaseTest, TheStartAtOnceFlagLastsAsLongAsTheScene) {
     EXPECT_TRUE(m_team->startAtOnce);
     neverBegun.GetPreloadList().Add(FileManager::MakeRefAsync(HudBanks::kHud));
   }
+  EXPECT_FALSE(m_team->startAtOnce);
+  // A scene the level still holds when it is torn down clears it too.
+  SetCutSceneManagerMaker(&CutSceneManager::Make);
+  auto pLevel = std::make_unique<VeloraEnvMain>();
+  SetCutSceneManagerMaker(nullptr);
+  auto* pManager = dynamic_cast<CutSceneManager*>(pLevel->GetCutSceneManager());
+  ASSERT_NE(pManager, nullptr);
+  pManager->StartWith(new OpeningScene());
+  EXPECT_TRUE(pLevel->IsCutSceneActive());
+  EXPECT_TRUE(m_team->startAtOnce);
+  pLevel.reset();
   EXPECT_FALSE(m_team->startAtOnce);
 }
 
