@@ -69,7 +69,7 @@ int ReplayRunner::Run() {
 
   GamePlatform platform;
   platform.createDevice = m_options.createDevice != nullptr ? m_options.createDevice : &HeadlessDevice;
-  platform.desktopSize = &WideDesktop;
+  platform.desktopSize = m_options.desktopSize != nullptr ? m_options.desktopSize : &WideDesktop;
   platform.input = &backend;
   platform.saveStorage = &save;
   platform.randomSeed = m_options.seed;

@@ -36,6 +36,8 @@ struct ReplayOptions {
 
   // Null: a headless software device of the wide screen.
   Renderer::DeviceFactory createDevice = nullptr;
+  // Null: a 16:9 desktop, so the wide screen.
+  Renderer::DesktopSizeQuery desktopSize = nullptr;
   ReplayObserver* observer = nullptr;
 
   static constexpr std::uint32_t kDefaultTail = 600;
