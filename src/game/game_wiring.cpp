@@ -7,6 +7,7 @@
 #include "engine/e2d/tick_timer.h"
 #include "engine/sprite/sp_anim_frame.h"
 #include "engine/sprite/sp_draw_manager.h"
+#include "cutscenes/balloon/balloon_layer.h"
 #include "cutscenes/level_dialog/game_dialog_manager.h"
 #include "cutscenes/actors/actor_edrik.h"
 #include "cutscenes/actors/actor_odalie.h"
@@ -17,6 +18,7 @@
 #include "gameplay/factory/entity_factory.h"
 #include "gameplay/level/entity_factory_slot.h"
 #include "gameplay/level/level_cut_scene_manager.h"
+#include "gameplay/level/level_balloon_layer.h"
 #include "gameplay/level/level_dialog_manager.h"
 #include "gameplay/world/velora_player_team.h"
 #include "gameplay/world/velora_world.h"
@@ -83,6 +85,8 @@ void WireGame(GamePlatform& platform) {
   SetCutSceneManagerMaker(&CutSceneManager::Make);
   // The training rooms bring their mentor, the balloon level its prince.
   VeloraWorld::SetStateActorPreloads(&ActorOdalie::Preload, &ActorEdrik::Preload);
+  // A balloon record makes the rooftop level's balloon.
+  SetBalloonLayerMaker(&BalloonLayer::Make);
   DebugScreen::SetViews(DebugViews().data(), DebugViews().size());
   // Unattended runs may start in the engine's first view (VELORA_ENGINE_VIEW=1).
   if (const char* view = std::getenv("VELORA_ENGINE_VIEW"); view != nullptr && std::strcmp(view, "1") == 0)

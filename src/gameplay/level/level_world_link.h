@@ -28,6 +28,8 @@ class LevelWorldLink {
   virtual Hud* GetHud() const { return nullptr; }
   // While set, the world's update neither opens nor closes the pause menu.
   virtual void SetCutSceneRunning(bool running) { (void)running; }
+  // Starts the current stage again (the girls fell behind the balloon).
+  virtual void Restart() {}
 };
 
 void SetLevelWorldLink(LevelWorldLink* pLink);

@@ -178,6 +178,8 @@ class VeloraEnvMain : public Qex::EnvMain {
   // The records of the first layer: environment settings and spawn points by type;
   // in a room (index non-zero) coins are numbered from the room's bases.
   void CreateSpawnPoints(std::uint8_t roomIndex);
+  // The first layer's records as CreateSpawnPoints read them (links, the balloon's path).
+  const std::vector<SceneObject>& GetSceneRecords() const { return m_sceneRecords; }
   // The same over count 18-byte records, kept for the links.
   void CreateSpawnPointsFromRecords(const std::uint8_t* pRecords, std::size_t count, std::uint8_t roomIndex);
 
