@@ -165,6 +165,9 @@ void VeloraEntity::MoveWithCollision() {
     GetCollisionBox(box, K2d::kCollisionBoxBody);
     m_mapContactBits = static_cast<std::uint8_t>((m_mapContactBits & (kMaskUp | kMaskDown)) |
                                                  CollideEntityBoxWithMap(box, m_tileCollider, 0, 2, 3));
+    // The whole box finds again what a character's own narrower test ruled out (a
+    // ledge under one foot, a ceiling over one shoulder): let it rule once more.
+    ProbeMapExtra(before, 0);
   }
   if (m_mapContactBits & (kMaskUp | kMaskDown)) SnapYToBox(box);
   if (m_mapContactBits & (kMaskLeft | kMaskRight)) SetPosition(Vec2Fx(IntToFx(box.x), GetY()));

@@ -185,6 +185,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, PelianeFeet,
                                          FootCase{"FastModeKeepsTheWholeBox", 67, true, true}),
                          [](const testing::TestParamInfo<FootCase>& info) { return std::string(info.param.name); });
 
+// Over a whole move, solids included: in normal mode she drops once her middle
+// leaves the ledge, even with the rest of her box still over it; fast mode keeps her up.
+struct LedgeCase {
+  const char* name;
+  int x;
+  bool fast;
+  bool falls;
+};
+
+class PelianeLedge : public CompanionTest, public testing::WithParamInterface<LedgeCase> {};
+
+TEST_P(PelianeLedge, StandsOrDrops) {
+  const LedgeCase& c = GetParam();
+  Peliane& peliane = static_cast<Peliane&>(Place(LedgeRows(), 2, 3, 40, 120));
+  if (c.fast) peliane.SetFastMode();
+  peliane.SetPosition(Vec2Fx(Px(c.x), Px(120)));
+  Tick(6);
+  EXPECT_EQ(peliane.GetY() > Px(121), c.falls) << "y " << peliane.GetY() / 4096.0;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PelianeLedge,
+                         testing::Values(LedgeCase{"MiddleOnTheLedge", 62, false, false},
+                                         LedgeCase{"MiddlePastTheEdge", 67, false, true},
+                                         LedgeCase{"FastModeStandsOnItsWholeBox", 67, true, false}),
+                         [](const testing::TestParamInfo<LedgeCase>& info) { return std::string(info.param.name); });
+
 TEST_F(CompanionTest, TheCatJumpsLowerAndRunsSlower) {
   Place(FloorRows(64), 4, 0, 40, 120);
   m_pTeam->CallNibbetOut();
