@@ -12,7 +12,7 @@ struct Kind {
   std::uint8_t type;
 };
 constexpr Kind kKinds[] = {
-    {"balloon", 0},          {"barrel_rolling", 2},    {"barrel_standing", 3},   {"barrel_stationary", 4},
+    {"balloon", 0},          {"waypoint", 1},          {"barrel_rolling", 2},    {"barrel_standing", 3},   {"barrel_stationary", 4},
     {"bat", 5},              {"boss_gorvald", 6},      {"bale", 8},              {"block", 9},
     {"crate", 10},           {"crate_breakable", 11},  {"drawbridge_rotating", 12}, {"drawbridge_sliding", 16},
     {"drawbridge_sliding_up", 17}, {"boss_hulgar1", 18}, {"boss_hulgar2", 20},   {"boss_hulgar3", 21},
