@@ -18,6 +18,7 @@
 
 #include "game/game_wiring.h"
 #include "platform/audio/audio_device.h"
+#include "platform/files/async_reader.h"
 #include "platform/input/input_hub.h"
 #include "platform/input/sdl_input.h"
 #include "platform/paths/paths.h"
@@ -184,6 +185,7 @@ int main() {
   platform.createDevice = EnvIs("VELORA_SELFTEST", "nodevice") ? &NoDevice : &Platform::CreateWindowGraphicsDevice;
   platform.desktopSize = &Platform::GetDesktopSize;
   platform.audioOutput = &Platform::MakeSdlAudioOutput;
+  platform.makeFileReader = [] { return std::unique_ptr<FileManager::AsyncReader>(new Platform::AsyncReader); };
   platform.input = &Platform::GetInputHub();
   platform.saveStorage = &saveFile;
   platform.randomSeed = static_cast<std::uint32_t>(std::time(nullptr));

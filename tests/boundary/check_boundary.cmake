@@ -1,8 +1,12 @@
 # cmake -DROOT=<source root> -DFOLDERS=<a;b> [-DLINKS=<report>] [-DCOMPILE_COMMANDS=<json>] -P check_boundary.cmake
 # Fails, listing each fault, when a source below FOLDERS includes SDL, Qt or an
 # operating-system header, when a library of the report links SDL or Qt, or when a
-# compile line of a source there carries SDL's or Qt's include path.
+# compile line of a source there carries SDL's or Qt's include path. The platform
+# pieces the game reaches only through interfaces of its own (video playback, the
+# file reading thread) count the same: no header of theirs, no link to them.
 set(faults "")
+set(owned_header "^(platform/video/.*|platform/files/async_reader\\.h)$")
+set(owned_library "^(platform_video|platform_async_reader)$")
 
 # Headers of the platform, never of the game: SDL, Qt and the POSIX/Linux/X/GL ones.
 set(platform_header "^(SDL[A-Za-z0-9_]*\\.h|SDL2/.*|Q[A-Za-z]+|Qt[A-Za-z]*/.*|q[a-z]+\\.h|unistd\\.h|pthread\\.h|fcntl\\.h|dlfcn\\.h|signal\\.h|dirent\\.h|poll\\.h|sched\\.h|semaphore\\.h|termios\\.h|pwd\\.h|syslog\\.h|spawn\\.h|execinfo\\.h|sys/.*|linux/.*|asm/.*|X11/.*|GL/.*|EGL/.*|windows\\.h|winsock2?\\.h|ogg/.*|vorbis/.*|theora/.*|png\\.h|alsa/.*|pulse/.*)$")
@@ -22,6 +26,8 @@ foreach(folder IN LISTS FOLDERS)
         set(header "${CMAKE_MATCH_1}")
         if(header MATCHES "${platform_header}")
           string(APPEND faults "  ${rel} includes <${header}>\n")
+        elseif(header MATCHES "${owned_header}")
+          string(APPEND faults "  ${rel} includes \"${header}\", a platform piece behind the game's own interface\n")
         endif()
       endif()
     endforeach()
@@ -42,6 +48,8 @@ if(DEFINED LINKS)
       foreach(link IN LISTS closure)
         if(link MATCHES "(^|[/:])(lib)?SDL2|^Qt[0-9]*::|libQt[0-9]")
           string(APPEND faults "  ${library} links ${link}\n")
+        elseif(link MATCHES "${owned_library}")
+          string(APPEND faults "  ${library} links ${link}, a platform piece behind the game's own interface\n")
         endif()
       endforeach()
     endforeach()

@@ -14,36 +14,38 @@
 #include <mutex>
 
 #include "platform/files/file_io.h"
+#include "runtime/files/async_reader.h"
 
 namespace Platform {
 
-class AsyncReader {
+// The file manager's reader on a thread of its own.
+class AsyncReader final : public FileManager::AsyncReader {
  public:
-  // error is 0 or an errno value; bytesRead is what arrived in the buffer.
-  using Completion = void (*)(int error, std::uint32_t bytesRead, void* context);
+  using Completion = FileManager::AsyncReader::Completion;
   static constexpr int kMaxOutstanding = 4;
 
   AsyncReader();
   // Lets the read in hand finish, drops posted completions, joins the worker.
-  ~AsyncReader();
+  ~AsyncReader() override;
   AsyncReader(const AsyncReader&) = delete;
   AsyncReader& operator=(const AsyncReader&) = delete;
 
   // Reads the file from offset 0 into buffer (at most capacity bytes). The
   // buffer and the handle must stay valid until the completion has run.
-  void StartRead(FileHandle handle, void* buffer, std::uint32_t capacity, Completion completion, void* context);
+  void StartRead(FileHandle handle, void* buffer, std::uint32_t capacity, Completion completion,
+                 void* context) override;
 
   // Waits up to timeoutMs (negative: no limit) for a finished read and runs every
   // posted completion here. Returns how many ran; 0 at once when nothing is outstanding.
-  int WaitAlertable(int timeoutMs);
+  int WaitAlertable(int timeoutMs) override;
   // Runs the completions already posted, without waiting.
-  int RunPosted();
+  int RunPosted() override;
 
   // Reads started whose completion has not run yet.
-  int Outstanding() const;
+  int Outstanding() const override;
   // Blocks until a completion is posted, without running it (lets tests hold a
   // finished read back from the game thread).
-  void WaitUntilPosted();
+  void WaitUntilPosted() override;
 
  private:
   struct Request {

@@ -170,6 +170,7 @@ int Game::RunGameMain(const GamePlatform& platform, Game::StateFactory factory) 
   s_memoryStarted = true;
   Step("FileManagerInit");
   FileManager::SetCompletionPolicy(s_platform.fileCompletion);
+  FileManager::SetAsyncReaderMaker(s_platform.makeFileReader);
   FileManager::Init();
   SetThrottleWaitHook(&FileManager::WhileWaiting);
   Step("InputInit");

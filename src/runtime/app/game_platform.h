@@ -30,6 +30,9 @@ struct GamePlatform {
   std::uint32_t randomSeed = 0;
   // When a queued file read counts as finished.
   FileManager::CompletionPolicy fileCompletion = FileManager::CompletionPolicy::kAsReadsFinish;
+  // What reads queued files (null: each read done on the game thread as it starts,
+  // finished at the next pump).
+  FileManager::AsyncReaderMaker makeFileReader = nullptr;
   // The clock of every wall-clock read of game code (null: the machine's).
   GameClock* clock = nullptr;
   // The installer's language value (null: none, English).

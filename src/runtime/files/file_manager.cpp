@@ -4,8 +4,8 @@
 #include <cstring>
 #include <new>
 
-#include "platform/files/async_reader.h"
 #include "platform/files/file_io.h"
+#include "runtime/files/inline_reader.h"
 #include "platform/paths/paths.h"
 #include "runtime/base/assert.h"
 #include "runtime/base/lookup2.h"
@@ -43,7 +43,8 @@ struct LoadQueue {
 
 Bucket s_buckets[kBucketCount];
 LoadQueue* s_asyncLoadingQueue = nullptr;
-Platform::AsyncReader* s_reader = nullptr;
+AsyncReader* s_reader = nullptr;
+AsyncReaderMaker s_makeReader = nullptr;
 std::string* s_dataFolder = nullptr;
 CompletionPolicy s_policy = CompletionPolicy::kAsReadsFinish;
 
@@ -211,7 +212,7 @@ void Init() {
   *s_asyncLoadingQueue = LoadQueue{};
   s_asyncLoadingQueue->handle = Platform::kNoFile;
   s_asyncLoadingQueue->bytesPerSector = Platform::VolumeBlockSize(DataFolder().c_str());
-  s_reader = new Platform::AsyncReader();
+  s_reader = s_makeReader != nullptr ? s_makeReader().release() : new InlineReader();
 }
 
 void Shutdown() {
@@ -225,6 +226,8 @@ void Shutdown() {
   delete s_reader;
   s_reader = nullptr;
 }
+
+void SetAsyncReaderMaker(AsyncReaderMaker maker) { s_makeReader = maker; }
 
 void SetCompletionPolicy(CompletionPolicy policy) { s_policy = policy; }
 CompletionPolicy GetCompletionPolicy() { return s_policy; }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "runtime/files/async_reader.h"
 #include "runtime/files/file_ref.h"
 
 namespace FileManager {
@@ -28,6 +29,10 @@ std::string ResolvePath(const char* name);
 enum class CompletionPolicy { kAsReadsFinish, kAllAtNextPump };
 void SetCompletionPolicy(CompletionPolicy policy);
 CompletionPolicy GetCompletionPolicy();
+
+// What reads the queued files (the program: the platform's reading thread); null,
+// or none set: InlineReader. Read at Init.
+void SetAsyncReaderMaker(AsyncReaderMaker maker);
 
 void Init();
 // Waits for the read in flight and stops the reading thread. Records stay, and a

@@ -10,9 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/files/async_reader.h"
 #include "runtime/base/lookup2.h"
 #include "runtime/files/file_record.h"
 #include "runtime/files/files_fixture.h"
+#include "runtime/files/inline_reader.h"
 #include "support/death.h"
 
 namespace {
@@ -36,7 +38,72 @@ std::string Bytes(const FileRef& ref, std::size_t size) {
   return std::string(static_cast<const char*>(ref.GetData()), size);
 }
 
-class FileManagerTest : public TestSupport::DataFolderTest {};
+std::unique_ptr<FileManager::AsyncReader> ThreadReader() { return std::make_unique<Platform::AsyncReader>(); }
+std::unique_ptr<FileManager::AsyncReader> GameThreadReader() { return std::make_unique<FileManager::InlineReader>(); }
+
+// With the reader the program uses: the platform's reading thread.
+class FileManagerTest : public TestSupport::DataFolderTest {
+ protected:
+  void SetUp() override {
+    FileManager::SetAsyncReaderMaker(&ThreadReader);
+    DataFolderTest::SetUp();
+  }
+  void TearDown() override {
+    DataFolderTest::TearDown();
+    FileManager::SetAsyncReaderMaker(nullptr);
+  }
+};
+
+struct ReaderCase {
+  const char* name;
+  FileManager::AsyncReaderMaker maker;
+};
+
+class FileManagerReaders : public TestSupport::DataFolderTest, public ::testing::WithParamInterface<ReaderCase> {
+ protected:
+  void SetUp() override {
+    FileManager::SetAsyncReaderMaker(GetParam().maker);
+    DataFolderTest::SetUp();
+  }
+  void TearDown() override {
+    DataFolderTest::TearDown();
+    FileManager::SetAsyncReaderMaker(nullptr);
+  }
+};
+
+// Either reader: a read counts only at the game thread's wait, one at a time, in order.
+TEST_P(FileManagerReaders, QueuedReadsArriveInOrderAtTheGameThreadsWaits) {
+  Write("a.bin", Pattern(64, 'a'));
+  Write("b.bin", Pattern(5000, 'b'));
+  FileRef a = FileManager::MakeRefAsync("a.bin");
+  FileRef b = FileManager::MakeRefAsync("b.bin");
+  FileManager::WaitForReadWithoutTakingIt();
+  EXPECT_FALSE(a.IsLoaded());
+  FileManager::Pump();
+  EXPECT_TRUE(a.IsLoaded());
+  EXPECT_FALSE(b.IsLoaded());
+  Drain();
+  EXPECT_EQ(Bytes(a, 64), Pattern(64, 'a'));
+  EXPECT_EQ(Bytes(b, 5000), Pattern(5000, 'b'));
+}
+
+TEST_P(FileManagerReaders, ReleaseWhileInFlightStillStartsTheNext) {
+  Write("a.bin", Pattern(64, 'a'));
+  Write("b.bin", Pattern(64, 'b'));
+  FileRef b;
+  {
+    FileRef a = FileManager::MakeRefAsync("a.bin");
+    b = FileManager::MakeRefAsync("b.bin");
+  }
+  Drain();
+  EXPECT_EQ(Bytes(b, 64), Pattern(64, 'b'));
+}
+
+// No maker set (tests, headless runs): the reads are done on the game thread.
+INSTANTIATE_TEST_SUITE_P(Readers, FileManagerReaders,
+                         ::testing::Values(ReaderCase{"Thread", &ThreadReader}, ReaderCase{"GameThread", nullptr},
+                                           ReaderCase{"GameThreadMade", &GameThreadReader}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FileManagerTest, SameNameInAnotherCaseSharesOneRecord) {
   Write("alpha.bin", Pattern(100, 'a'));
