@@ -99,6 +99,7 @@ void BM_StartMusicSample(benchmark::State& state) {
 void BM_PlayMusicHandle(benchmark::State& state) {
   auto bytes = std::make_shared<const std::vector<std::uint8_t>>(Music());
   Sound::InitParams params;
+  params.makeMixer = &Platform::MakeMixer;
   params.openDevice = false;
   params.settingsPath = "/nonexistent/vantorpc.ini";
   Sound::Init(params);

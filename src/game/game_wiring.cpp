@@ -23,6 +23,7 @@
 #include "gameplay/world/velora_player_team.h"
 #include "gameplay/world/velora_world.h"
 #include "gameplay/world/world_team.h"
+#include "platform/audio/mixer.h"
 #include "platform/video/ogg_file_playback.h"
 #include "runtime/app/game_main.h"
 #include "runtime/app/language.h"
@@ -72,7 +73,9 @@ void WireGame(GamePlatform& platform) {
   TickTimer::SetClock(&s_bundleClock);
   SetVideoLanguageQuery([] { return g_languageIndex; });
   // Videos play Ogg files, their sound through the game's mixer.
-  VideoTextureRenderer::SetPlaybackMaker([] { return Platform::MakeOggFilePlayback(Sound::getMixer()); });
+  // A silent mixer has no voice for the video's sound: it is then decoded and dropped.
+  VideoTextureRenderer::SetPlaybackMaker(
+      [] { return Platform::MakeOggFilePlayback(dynamic_cast<Platform::Mixer*>(Sound::getMixer())); });
   // The video gives its texture up before every device reset.
   Renderer::SetDisplayModeChangeHook(&VideoTextureRenderer::OnDisplayModeChange);
   // Level spawn points make their entities through the factory above the level core.

@@ -184,7 +184,7 @@ int main() {
   GamePlatform& platform = s_platform;
   platform.createDevice = EnvIs("VELORA_SELFTEST", "nodevice") ? &NoDevice : &Platform::CreateWindowGraphicsDevice;
   platform.desktopSize = &Platform::GetDesktopSize;
-  platform.audioOutput = &Platform::MakeSdlAudioOutput;
+  platform.makeMixer = &Platform::MakeSdlMixer;
   platform.makeFileReader = [] { return std::unique_ptr<FileManager::AsyncReader>(new Platform::AsyncReader); };
   platform.input = &Platform::GetInputHub();
   platform.saveStorage = &saveFile;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/game_wiring.h"
+#include "platform/audio/mixer.h"
 #include "runtime/app/game_main.h"
 #include "runtime/base/app_flags.h"
 #include "runtime/base/game_clock.h"
@@ -89,6 +90,7 @@ class HeadlessRun {
     platform.randomSeed = kSeed;
     platform.fileCompletion = FileManager::CompletionPolicy::kAllAtNextPump;
     platform.clock = &m_clock;
+    platform.makeMixer = &Platform::MakeMixer;
     g_quitRequested = 0;
     g_appActive = 1;
     g_deviceReady = 1;

@@ -1,3 +1,4 @@
+#include "platform/audio/mixer.h"
 #include "tools/replay/replay_runner.h"
 
 #include <cstring>
@@ -75,6 +76,7 @@ int ReplayRunner::Run() {
   platform.randomSeed = m_options.seed;
   platform.fileCompletion = FileManager::CompletionPolicy::kAllAtNextPump;
   platform.clock = &clock;
+  platform.makeMixer = &Platform::MakeMixer;
   Game::WireGame(platform);
   m_queueBegin = platform.frameHooks.queueBegin;
   m_queueEnd = platform.frameHooks.queueEnd;

@@ -104,4 +104,10 @@ void AudioDevice::SilentLoop() {
 
 std::unique_ptr<AudioOutput> MakeSdlAudioOutput(Mixer& mixer) { return std::make_unique<AudioDevice>(mixer); }
 
+std::unique_ptr<Sound::SampleMixer> MakeSdlMixer(int maxSamples, bool openDevice) {
+  auto mixer = std::make_unique<Mixer>(maxSamples);
+  if (openDevice) mixer->OpenDevice(&MakeSdlAudioOutput);
+  return mixer;
+}
+
 }  // namespace Platform

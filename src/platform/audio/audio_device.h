@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/audio/audio_output.h"
+#include "runtime/sound/sample_mixer.h"
 
 namespace Platform {
 
@@ -46,5 +47,7 @@ class AudioDevice : public AudioOutput {
 
 // The sound card through SDL (the program's audio output).
 std::unique_ptr<AudioOutput> MakeSdlAudioOutput(Mixer& mixer);
+// The program's mixer: its output, when opened, the sound card.
+std::unique_ptr<Sound::SampleMixer> MakeSdlMixer(int maxSamples, bool openDevice);
 
 }  // namespace Platform

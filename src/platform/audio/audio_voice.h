@@ -11,7 +11,7 @@
 
 namespace Platform {
 
-struct AudioVoice {
+struct AudioVoice : Sound::SampleVoice {
   bool allocated = false;
   std::atomic<SampleStatus> status{SampleStatus::kDone};
   float volume = 1.0f;

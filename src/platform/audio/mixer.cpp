@@ -22,6 +22,8 @@ int FramesToMs(std::int64_t frames, int rate) {
   return static_cast<int>(frames * kMsPerSecond / rate);
 }
 
+AudioVoice* Voice(SampleHandle handle) { return static_cast<AudioVoice*>(handle); }
+
 float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
 // Balance pan: the centre keeps both sides at full level, an edge silences the other.
@@ -167,7 +169,8 @@ int Mixer::AllocatedSamples() const {
   return count;
 }
 
-void Mixer::ReleaseSample(SampleHandle sample) {
+void Mixer::ReleaseSample(SampleHandle handle) {
+  AudioVoice* const sample = Voice(handle);
   if (sample == nullptr) return;
   std::unique_ptr<VorbisStream> old;
   {
@@ -178,7 +181,8 @@ void Mixer::ReleaseSample(SampleHandle sample) {
   // The decoder is freed outside the lock, so the mixer never waits on it.
 }
 
-bool Mixer::SetSampleData(SampleHandle sample, const std::uint8_t* data, std::size_t size) {
+bool Mixer::SetSampleData(SampleHandle handle, const std::uint8_t* data, std::size_t size) {
+  AudioVoice* const sample = Voice(handle);
   std::unique_ptr<VorbisStream> stream = VorbisStream::Open(data, size);
   const int rate = stream ? stream->SampleRate() : 0;
   const int lengthMs = stream ? FramesToMs(stream->LengthFrames(), rate) : 0;
@@ -199,12 +203,14 @@ bool Mixer::SetSampleData(SampleHandle sample, const std::uint8_t* data, std::si
   return ok;
 }
 
-void Mixer::SetLoopCount(SampleHandle sample, int count) {
+void Mixer::SetLoopCount(SampleHandle handle, int count) {
+  AudioVoice* const sample = Voice(handle);
   std::lock_guard<std::mutex> lock(m_lock);
   sample->loopCount = count < 0 ? 0 : count;
 }
 
-void Mixer::StartSample(SampleHandle sample) {
+void Mixer::StartSample(SampleHandle handle) {
+  AudioVoice* const sample = Voice(handle);
   std::lock_guard<std::mutex> lock(m_lock);
   if (!sample->stream) return;
   // The rewind itself runs on the mixer's side, so a start costs the caller nothing.
@@ -213,41 +219,49 @@ void Mixer::StartSample(SampleHandle sample) {
   sample->status = SampleStatus::kPlaying;
 }
 
-void Mixer::StopSample(SampleHandle sample) {
+void Mixer::StopSample(SampleHandle handle) {
+  AudioVoice* const sample = Voice(handle);
   std::lock_guard<std::mutex> lock(m_lock);
   if (sample->status == SampleStatus::kPlaying) sample->status = SampleStatus::kStopped;
 }
 
-void Mixer::ResumeSample(SampleHandle sample) {
+void Mixer::ResumeSample(SampleHandle handle) {
+  AudioVoice* const sample = Voice(handle);
   std::lock_guard<std::mutex> lock(m_lock);
   if (sample->status == SampleStatus::kStopped) sample->status = SampleStatus::kPlaying;
 }
 
-void Mixer::SetVolumePan(SampleHandle sample, float volume, float pan) {
+void Mixer::SetVolumePan(SampleHandle handle, float volume, float pan) {
+  AudioVoice* const sample = Voice(handle);
   std::lock_guard<std::mutex> lock(m_lock);
   sample->volume = volume;
   sample->pan = pan;
 }
 
-void Mixer::GetVolumePan(SampleHandle sample, float* volume, float* pan) const {
+void Mixer::GetVolumePan(SampleHandle handle, float* volume, float* pan) const {
+  AudioVoice* const sample = Voice(handle);
   std::lock_guard<std::mutex> lock(m_lock);
   if (volume != nullptr) *volume = sample->volume;
   if (pan != nullptr) *pan = sample->pan;
 }
 
-SampleStatus Mixer::Status(SampleHandle sample) const { return sample->status.load(std::memory_order_acquire); }
+SampleStatus Mixer::Status(SampleHandle handle) const {
+  AudioVoice* const sample = Voice(handle); return sample->status.load(std::memory_order_acquire); }
 
-int Mixer::LengthMs(SampleHandle sample) const {
+int Mixer::LengthMs(SampleHandle handle) const {
+  AudioVoice* const sample = Voice(handle);
   std::lock_guard<std::mutex> lock(m_lock);
   return sample->lengthMs;
 }
 
-int Mixer::PositionMs(SampleHandle sample) const {
+int Mixer::PositionMs(SampleHandle handle) const {
+  AudioVoice* const sample = Voice(handle);
   std::lock_guard<std::mutex> lock(m_lock);
   return FramesToMs(sample->position, sample->rate);
 }
 
-std::int64_t Mixer::PlayedFrames(SampleHandle sample) const {
+std::int64_t Mixer::PlayedFrames(SampleHandle handle) const {
+  AudioVoice* const sample = Voice(handle);
   std::lock_guard<std::mutex> lock(m_lock);
   return sample->played;
 }
@@ -380,6 +394,12 @@ void Mixer::Render(std::int16_t* out, int frames) {
     out += 2 * n;
     frames -= n;
   }
+}
+
+std::unique_ptr<Sound::SampleMixer> MakeMixer(int maxSamples, bool openDevice) {
+  auto mixer = std::make_unique<Mixer>(maxSamples);
+  if (openDevice) mixer->OpenDevice();
+  return mixer;
 }
 
 }  // namespace Platform

@@ -12,16 +12,16 @@
 #include <vector>
 
 #include "platform/audio/audio_output.h"
+#include "runtime/sound/sample_mixer.h"
 
 namespace Platform {
 
 class VorbisStream;
 
-// The values the sound layer tests: done is a sample that finished or never started.
-enum class SampleStatus : int { kDone = 2, kPlaying = 4, kStopped = 8 };
+using SampleStatus = Sound::SampleStatus;
 
 struct AudioVoice;
-using SampleHandle = AudioVoice*;
+using SampleHandle = Sound::SampleHandle;
 
 // A voice fed with PCM by its caller (the video's sound), outside the sample voices.
 class StreamVoice {
@@ -55,17 +55,16 @@ class StreamVoice {
   float m_prev[2] = {0, 0};
 };
 
-class Mixer {
+// The game's mixer.
+class Mixer final : public Sound::SampleMixer {
  public:
   static constexpr int kOutputRate = 48000;
   static constexpr int kOutputChannels = 2;
-  // Sample voices a mixer hands out; the pool takes at most 128 of them.
-  static constexpr int kDefaultMaxSamples = 128;
   // Frames mixed in one pass of Render; larger requests are done in pieces.
   static constexpr int kChunkFrames = 512;
 
   explicit Mixer(int maxSamples = kDefaultMaxSamples);
-  ~Mixer();
+  ~Mixer() override;
   Mixer(const Mixer&) = delete;
   Mixer& operator=(const Mixer&) = delete;
 
@@ -74,42 +73,42 @@ class Mixer {
   // real time (sounds still finish) and one debug line says so; answers whether a
   // real device was opened. Never retries.
   bool OpenDevice(AudioOutputFactory factory = nullptr);
-  void CloseDevice();
+  void CloseDevice() override;
   bool HasDevice() const;
-  bool IsOutputRunning() const;
+  bool IsOutputRunning() const override;
   // Gives the device up while the game is in the background, and takes it back.
-  void ReleaseDevice();
-  void ReacquireDevice();
+  void ReleaseDevice() override;
+  void ReacquireDevice() override;
   // Once a game tick on the game thread: an output stepped by the tick renders it.
-  void TickOutput();
+  void TickOutput() override;
 
-  void SetMasterVolume(float level);
-  float MasterVolume() const;
+  void SetMasterVolume(float level) override;
+  float MasterVolume() const override;
 
   // Sample voices. Allocate answers null when all are taken.
-  SampleHandle AllocateSample();
-  void ReleaseSample(SampleHandle sample);
-  int AllocatedSamples() const;
+  SampleHandle AllocateSample() override;
+  void ReleaseSample(SampleHandle sample) override;
+  int AllocatedSamples() const override;
   // One voice outside the allocation limit (the video's sound when it is an Ogg
   // Vorbis file); the sample calls work on it. Null when it is already taken.
-  SampleHandle AllocateExtraSample();
+  SampleHandle AllocateExtraSample() override;
 
   // Sets the sample's Ogg Vorbis bytes (kept, not copied) and resets it: done, at
   // the start, volume 1, pan 0.5, played once. False when the bytes are no Ogg
   // Vorbis stream; the sample then stays done with length 0.
-  bool SetSampleData(SampleHandle sample, const std::uint8_t* data, std::size_t size);
+  bool SetSampleData(SampleHandle sample, const std::uint8_t* data, std::size_t size) override;
   // 0 loops forever, n plays n times.
-  void SetLoopCount(SampleHandle sample, int count);
-  void StartSample(SampleHandle sample);   // from the start
-  void StopSample(SampleHandle sample);    // pauses at the current position
-  void ResumeSample(SampleHandle sample);  // goes on from where it stopped
-  void SetVolumePan(SampleHandle sample, float volume, float pan);
-  void GetVolumePan(SampleHandle sample, float* volume, float* pan) const;
-  SampleStatus Status(SampleHandle sample) const;
-  int LengthMs(SampleHandle sample) const;
-  int PositionMs(SampleHandle sample) const;
+  void SetLoopCount(SampleHandle sample, int count) override;
+  void StartSample(SampleHandle sample) override;   // from the start
+  void StopSample(SampleHandle sample) override;    // pauses at the current position
+  void ResumeSample(SampleHandle sample) override;  // goes on from where it stopped
+  void SetVolumePan(SampleHandle sample, float volume, float pan) override;
+  void GetVolumePan(SampleHandle sample, float* volume, float* pan) const override;
+  SampleStatus Status(SampleHandle sample) const override;
+  int LengthMs(SampleHandle sample) const override;
+  int PositionMs(SampleHandle sample) const override;
   // Source frames played since the sample was started (loops count on).
-  std::int64_t PlayedFrames(SampleHandle sample) const;
+  std::int64_t PlayedFrames(SampleHandle sample) const override;
 
   // The PCM voice; one at a time.
   StreamVoice* CreateStreamVoice(int sampleRate, int channels, std::size_t capacityFrames);
@@ -117,7 +116,7 @@ class Mixer {
 
   // Mixes `frames` interleaved stereo frames into out. The device thread calls it;
   // tests call it directly without a device.
-  void Render(std::int16_t* out, int frames);
+  void Render(std::int16_t* out, int frames) override;
 
  private:
   void MixVoice(AudioVoice& voice, float* acc, int frames);
@@ -132,5 +131,8 @@ class Mixer {
   std::vector<float> m_acc;  // mix buffer, sized once
   std::unique_ptr<AudioOutput> m_device;
 };
+
+// A mixer whose output, when opened, is the silent device the game tick steps.
+std::unique_ptr<Sound::SampleMixer> MakeMixer(int maxSamples, bool openDevice);
 
 }  // namespace Platform

@@ -179,7 +179,7 @@ int Game::RunGameMain(const GamePlatform& platform, Game::StateFactory factory) 
   Input::Mouse::SetScreenSizeQuery(&GetLogicalScreenWidth, &GetLogicalScreenHeight);
   Step("SoundInit");
   Sound::InitParams soundParams;
-  soundParams.output = s_platform.audioOutput;
+  soundParams.makeMixer = s_platform.makeMixer;
   Sound::Init(soundParams);
   Step("FontManagerInit");
   FontManager::Init();

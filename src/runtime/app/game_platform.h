@@ -6,11 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/audio/audio_output.h"
 #include "runtime/base/game_clock.h"
 #include "runtime/files/file_manager.h"
 #include "runtime/flow/frame_hooks.h"
 #include "runtime/render/renderer.h"
+#include "runtime/sound/sample_mixer.h"
 
 namespace Input {
 class Backend;
@@ -22,8 +22,8 @@ struct GamePlatform {
   // Renderer::SetPlatform installed).
   Renderer::DeviceFactory createDevice = nullptr;
   Renderer::DesktopSizeQuery desktopSize = nullptr;
-  // Where the mix goes (null: the silent device stepped by the game tick).
-  Platform::AudioOutputFactory audioOutput = nullptr;
+  // The mixer and where its mix goes (null: Sound::SilentMixer, nothing heard).
+  Sound::MixerMaker makeMixer = nullptr;
   Input::Backend* input = nullptr;
   SaveStorage* saveStorage = nullptr;
   // The generator's seed (the program passes the clock's time).

@@ -9,6 +9,7 @@
 #include "platform/files/file_replace.h"
 #include "platform/paths/paths.h"
 #include "runtime/base/assert.h"
+#include "runtime/sound/silent_mixer.h"
 #include "runtime/sound/sound_handle.h"
 
 namespace Sound {
@@ -16,7 +17,7 @@ namespace {
 
 // Plain pointers, not objects with destructors: Shutdown also runs at program exit,
 // after static objects may already be gone.
-Platform::Mixer* s_mixer = nullptr;
+SampleMixer* s_mixer = nullptr;
 SoundPool* s_pool = nullptr;
 std::uint32_t s_serial = 0;
 float s_wetReverb = 1.0f;
@@ -56,8 +57,8 @@ void Init(const InitParams& params) {
   {
     std::lock_guard<std::mutex> lock(s_mixerLock);
     if (s_mixer == nullptr) {
-      s_mixer = new Platform::Mixer(params.maxSamples);
-      if (params.openDevice) s_mixer->OpenDevice(params.output);
+      s_mixer = params.makeMixer != nullptr ? params.makeMixer(params.maxSamples, params.openDevice).release()
+                                            : new SilentMixer(params.maxSamples);
     }
     if (s_settingsPath == nullptr) s_settingsPath = new std::string;
     *s_settingsPath = path;
@@ -80,7 +81,7 @@ void Init(const InitParams& params) {
 
 void Shutdown() {
   ClearStartedThisFrame();
-  Platform::Mixer* mixer = nullptr;
+  SampleMixer* mixer = nullptr;
   {
     std::lock_guard<std::mutex> lock(s_mixerLock);
     mixer = s_mixer;
@@ -101,7 +102,7 @@ void Update() {
 }
 
 SoundPool* getPool() { return s_pool; }
-Platform::Mixer* getMixer() { return s_mixer; }
+SampleMixer* getMixer() { return s_mixer; }
 
 void SetMasterVolume(float level) {
   std::lock_guard<std::mutex> lock(s_mixerLock);

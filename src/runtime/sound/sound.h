@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/audio/mixer.h"
+#include "runtime/sound/sample_mixer.h"
 #include "runtime/sound/sound_pool.h"
 
 namespace Sound {
@@ -15,9 +15,9 @@ class Handle;
 struct InitParams {
   // Tests leave the device closed and render the mix themselves.
   bool openDevice = true;
-  // The device opened (null: the silent device the game tick steps).
-  Platform::AudioOutputFactory output = nullptr;
-  int maxSamples = Platform::Mixer::kDefaultMaxSamples;
+  // Makes the mixer and opens its device (null: SilentMixer, nothing heard).
+  MixerMaker makeMixer = nullptr;
+  int maxSamples = SampleMixer::kDefaultMaxSamples;
   // Empty: "vantorpc.ini" in the program's folder.
   std::string settingsPath;
 };
@@ -37,7 +37,7 @@ void Update();
 
 SoundPool* getPool();
 // Null before Init and after Shutdown.
-Platform::Mixer* getMixer();
+SampleMixer* getMixer();
 // 0 silent .. 1 full, for every sample. Safe from the first thread too.
 void SetMasterVolume(float level);
 

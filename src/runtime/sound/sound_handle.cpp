@@ -5,8 +5,6 @@
 
 namespace Sound {
 
-using Platform::SampleStatus;
-
 Handle::Handle(SoundFileRef file) : m_file(std::move(file)) {}
 
 Handle::Handle(const Handle& other)
@@ -50,7 +48,7 @@ int Handle::Play(std::uint32_t priority, std::uint32_t flags) {
   node->m_file = m_file;
   node->ClearMarks();
 
-  Platform::Mixer& mixer = pool->Driver();
+  SampleMixer& mixer = pool->Driver();
   const bool decodable = mixer.SetSampleData(node->m_pSample, m_file->Data(), m_file->Size());
   Assert(decodable, "%s: not an Ogg Vorbis sound", m_file->Name());
   node->m_volume = 1.0f;
@@ -96,7 +94,7 @@ int Handle::Resume(int fade) {
 int Handle::FadeIn(int frames) {
   const int check = Check();
   if (check != kCheck_Done || frames == 0) return check;
-  Platform::Mixer& mixer = getPool()->Driver();
+  SampleMixer& mixer = getPool()->Driver();
   float pan = 0;
   mixer.GetVolumePan(m_pNode->m_pSample, nullptr, &pan);
   mixer.SetVolumePan(m_pNode->m_pSample, 0.0f, pan);

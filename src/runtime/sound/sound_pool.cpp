@@ -4,14 +4,12 @@
 
 namespace Sound {
 
-using Platform::SampleStatus;
-
-SoundPool::SoundPool(Platform::Mixer& driver) : m_driver(&driver) {
+SoundPool::SoundPool(SampleMixer& driver) : m_driver(&driver) {
   m_nodes[0].m_pSample = driver.AllocateSample();
   Assert(m_nodes[0].m_pSample);
   m_nodesCount = 1;
   while (m_nodesCount < kMaxNodes) {
-    Platform::SampleHandle sample = driver.AllocateSample();
+    SampleHandle sample = driver.AllocateSample();
     if (sample == nullptr) break;
     m_nodes[m_nodesCount++].m_pSample = sample;
   }

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/audio/mixer.h"
+#include "runtime/sound/sample_mixer.h"
 #include "runtime/sound/sound_file.h"
 
 namespace Sound {
@@ -19,7 +19,7 @@ enum NodeFlags : std::uint16_t {
 
 struct SoundPoolNode {
   std::uint32_t m_serial = 0;
-  Platform::SampleHandle m_pSample = nullptr;
+  SampleHandle m_pSample = nullptr;
   std::uint32_t m_priority = 0;
   float m_volume = 1.0f;
   float m_pan = 0.5f;
@@ -42,7 +42,7 @@ class SoundPool {
  public:
   static constexpr std::uint32_t kMaxNodes = 128;
 
-  explicit SoundPool(Platform::Mixer& driver);
+  explicit SoundPool(SampleMixer& driver);
   ~SoundPool();
   SoundPool(const SoundPool&) = delete;
   SoundPool& operator=(const SoundPool&) = delete;
@@ -60,14 +60,14 @@ class SoundPool {
 
   std::uint32_t NodesCount() const { return m_nodesCount; }
   SoundPoolNode& Node(std::uint32_t index) { return m_nodes[index]; }
-  Platform::Mixer& Driver() { return *m_driver; }
+  SampleMixer& Driver() { return *m_driver; }
 
  private:
   void Recycle(SoundPoolNode& node);
 
   SoundPoolNode m_nodes[kMaxNodes];
   std::uint32_t m_nodesCount = 0;
-  Platform::Mixer* m_driver;
+  SampleMixer* m_driver;
 };
 
 }  // namespace Sound

@@ -15,6 +15,7 @@
 #include "engine/k2d/env_main.h"
 #include "engine/sprite/sp_anim_frame.h"
 #include "engine/sprite/sp_draw_manager.h"
+#include "platform/audio/mixer.h"
 #include "runtime/base/app_flags.h"
 #include "runtime/base/lookup2.h"
 #include "runtime/files/file_manager.h"
@@ -63,6 +64,7 @@ class DialogFixture : public TestSupport::DataFolderTest {
     FontManager::Init();
     m_queue = std::make_unique<SpDrawManager>();
     Sound::InitParams params;
+    params.makeMixer = &Platform::MakeMixer;
     params.openDevice = false;
     params.maxSamples = GameSound::kEffectSlotCount + 4;
     params.settingsPath = "/nonexistent/vantorpc.ini";

@@ -19,6 +19,7 @@
 #include "gameplay/input/game_action_map.h"
 #include "gameplay/level/level_world_link.h"
 #include "gameplay/level/velora_env_main.h"
+#include "platform/audio/mixer.h"
 #include "runtime/flow/game_flow.h"
 #include "runtime/flow/game_state.h"
 #include "runtime/gamesound/game_sound.h"
@@ -159,6 +160,7 @@ class CutSceneFixture : public EngineTest::BankFixture {
     const auto tone = Tools::EncodeOggVorbis(Tools::MakeTone(440.0f, 0.25f));
     Write(GameSound::GetSoundName(SetVOSound(Girl::kGameOverVoice)), std::string(tone.begin(), tone.end()));
     Sound::InitParams params;
+    params.makeMixer = &Platform::MakeMixer;
     params.openDevice = false;
     params.maxSamples = 8;
     params.settingsPath = "/nonexistent/vantorpc.ini";

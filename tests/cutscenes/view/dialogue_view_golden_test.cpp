@@ -12,6 +12,7 @@
 #include "cutscenes/view/dialogue_view.h"
 #include "engine/sprite/sp_anim_frame.h"
 #include "engine/sprite/sp_draw_manager.h"
+#include "platform/audio/mixer.h"
 #include "runtime/base/lookup2.h"
 #include "runtime/files/file_manager.h"
 #include "runtime/fonts/font_manager.h"
@@ -36,6 +37,7 @@ class ViewFrames {
     FontManager::Init();
     m_queue = std::make_unique<SpDrawManager>();
     Sound::InitParams params;
+    params.makeMixer = &Platform::MakeMixer;
     params.openDevice = false;
     params.maxSamples = GameSound::kEffectSlotCount + 4;
     params.settingsPath = "/nonexistent/vantorpc.ini";

@@ -10,6 +10,7 @@
 #include "cutscenes/dialog/word_bubble_dialog.h"
 #include "engine/sprite/sp_anim_frame.h"
 #include "engine/sprite/sp_draw_manager.h"
+#include "platform/audio/mixer.h"
 #include "runtime/base/app_flags.h"
 #include "runtime/base/lookup2.h"
 #include "runtime/files/file_manager.h"
@@ -37,6 +38,7 @@ class DialogueViewTest : public ::testing::TestWithParam<int> {
     FontManager::Init();
     m_queue = std::make_unique<SpDrawManager>();
     Sound::InitParams params;
+    params.makeMixer = &Platform::MakeMixer;
     params.openDevice = false;
     params.maxSamples = GameSound::kEffectSlotCount + 4;
     params.settingsPath = "/nonexistent/vantorpc.ini";

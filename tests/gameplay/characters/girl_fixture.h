@@ -16,6 +16,7 @@
 #include "gameplay/entities/player_team_link.h"
 #include "gameplay/hud/lives_counter.h"
 #include "gameplay/input/game_action_map.h"
+#include "platform/audio/mixer.h"
 #include "runtime/gamesound/game_sound.h"
 #include "runtime/gamesound/voice_lines.h"
 #include "runtime/input/fake_backend.h"
@@ -200,6 +201,7 @@ class GirlLevelTest : public EngineTest::BankFixture {
     Write(GameSound::GetSoundName(SetVOSound(Girl::kGameOverVoice)), std::string(tone.begin(), tone.end()));
     WriteBank(kBank, MakeGirlBank());
     Sound::InitParams params;
+    params.makeMixer = &Platform::MakeMixer;
     params.openDevice = false;
     params.maxSamples = 8;
     params.settingsPath = "/nonexistent/vantorpc.ini";

@@ -12,6 +12,7 @@
 #include "gameplay/hud/hud_a_button.h"
 #include "gameplay/hud/hud_banks.h"
 #include "gameplay/input/game_action_map.h"
+#include "platform/audio/mixer.h"
 #include "runtime/files/file_ref_list.h"
 #include "runtime/gamesound/game_sound.h"
 #include "runtime/gamesound/voice_lines.h"
@@ -39,6 +40,7 @@ class GirlTest : public EngineTest::BankFixture {
     const auto tone = Tools::EncodeOggVorbis(Tools::MakeTone(440.0f, 0.25f));
     Write(GameSound::GetSoundName(SetVOSound(Girl::kGameOverVoice)), std::string(tone.begin(), tone.end()));
     Sound::InitParams params;
+    params.makeMixer = &Platform::MakeMixer;
     params.openDevice = false;
     params.maxSamples = 8;
     params.settingsPath = "/nonexistent/vantorpc.ini";

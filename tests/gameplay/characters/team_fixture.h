@@ -21,6 +21,7 @@
 #include "gameplay/characters/tamsel_sequences.h"
 #include "gameplay/characters/velora_player.h"
 #include "gameplay/input/game_action_map.h"
+#include "platform/audio/mixer.h"
 #include "runtime/gamesound/game_sound.h"
 #include "runtime/gamesound/voice_lines.h"
 #include "runtime/input/fake_backend.h"
@@ -88,6 +89,7 @@ class TeamFixture : public EngineTest::BankFixture {
     }
     WriteBank(TamselSequences::kSwordBank, EngineTest::SmallBank(TamselSequences::kSwordFrameCount));
     Sound::InitParams params;
+    params.makeMixer = &Platform::MakeMixer;
     params.openDevice = false;
     params.maxSamples = 8;
     params.settingsPath = "/nonexistent/vantorpc.ini";

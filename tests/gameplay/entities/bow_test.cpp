@@ -5,6 +5,7 @@
 #include "engine/bank_fixture.h"
 #include "gameplay/entities/bow.h"
 #include "gameplay_fixtures.h"
+#include "platform/audio/mixer.h"
 #include "runtime/gamesound/game_sound.h"
 #include "runtime/sound/sound.h"
 #include "tools/writers/ogg_vorbis_writer.h"
@@ -32,6 +33,7 @@ class BowTest : public EngineTest::BankFixture {
       Write(GameSound::GetSoundName(id), std::string(tone.begin(), tone.end()));
     }
     Sound::InitParams params;
+    params.makeMixer = &Platform::MakeMixer;
     params.openDevice = false;
     params.maxSamples = 8;
     params.settingsPath = "/nonexistent/vantorpc.ini";

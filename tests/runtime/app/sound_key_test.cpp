@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/audio/mixer.h"
 #include "platform/config/profile_file.h"
 #include "runtime/app/sound_key.h"
 #include "runtime/sound/sound.h"
@@ -32,6 +33,7 @@ class SoundKeyTest : public ::testing::Test {
   }
   Sound::InitParams Params() const {
     Sound::InitParams params;
+    params.makeMixer = &Platform::MakeMixer;
     params.openDevice = false;
     params.settingsPath = m_settings;
     return params;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/mixer.h"
 #include "runtime/base/app_flags.h"
 #include "runtime/flow/flow_fixture.h"
 #include "runtime/input/fake_backend.h"
@@ -78,6 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Losing the focus pauses every sound once, regaining it resumes them once.
 TEST_F(FlowFixture, FocusChangesPauseAndResumeAllSounds) {
   Sound::InitParams params;
+  params.makeMixer = &Platform::MakeMixer;
   params.openDevice = false;
   params.settingsPath = "/nonexistent/vantorpc.ini";
   Sound::Init(params);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/mixer.h"
 #include "runtime/files/file_manager.h"
 #include "runtime/files/file_ref_list.h"
 #include "runtime/sound/sound.h"
@@ -72,6 +73,7 @@ class GameSoundTest : public testing::Test {
     GameSound::Shutdown();
     Sound::Shutdown();
     Sound::InitParams params;
+    params.makeMixer = &Platform::MakeMixer;
     params.openDevice = false;
     params.maxSamples = samples;
     params.settingsPath = "/nonexistent/vantorpc.ini";

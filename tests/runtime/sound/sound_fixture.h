@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/mixer.h"
 #include "runtime/sound/sound.h"
 #include "runtime/sound/sound_handle.h"
 #include "tools/writers/ogg_vorbis_writer.h"
@@ -31,6 +32,7 @@ class SoundLayer : public testing::Test {
  protected:
   void StartLayer(int samples) {
     Sound::InitParams params;
+    params.makeMixer = &Platform::MakeMixer;
     params.openDevice = false;
     params.maxSamples = samples;
     params.settingsPath = "/nonexistent/vantorpc.ini";

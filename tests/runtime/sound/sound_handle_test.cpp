@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/audio/audio_device.h"
+#include "platform/audio/mixer.h"
 #include "runtime/sound/sound.h"
 #include "sound_fixture.h"
 
@@ -187,7 +188,7 @@ namespace {
 TEST(SoundWithDevice, GameThreadWorkWhileTheDeviceMixes) {
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   Sound::InitParams params;
-  params.output = &Platform::MakeSdlAudioOutput;
+  params.makeMixer = &Platform::MakeSdlMixer;
   params.settingsPath = "/nonexistent/vantorpc.ini";
   params.maxSamples = 8;
   Sound::Init(params);

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/audio/audio_device.h"
+#include "platform/audio/mixer.h"
 #include "runtime/sound/sound.h"
 #include "sound_fixture.h"
 #include "support/temp_folder.h"
@@ -242,6 +243,7 @@ TEST_F(SoundPoolTest, AllSoundsOperationsSkipNodesWithoutFile) {
 
 TEST(SoundLayerLifecycle, ShutdownTwiceAndCallsWithoutPoolDoNothing) {
   Sound::InitParams params;
+  params.makeMixer = &Platform::MakeMixer;
   params.openDevice = false;
   params.settingsPath = "/nonexistent/vantorpc.ini";
   Sound::Init(params);
@@ -262,6 +264,7 @@ TEST(SoundLayerLifecycle, ShutdownTwiceAndCallsWithoutPoolDoNothing) {
 // the game thread starts and stops it.
 TEST(SoundLayerLifecycle, CallsFromAnotherThreadMeetAStartAndStopSafely) {
   Sound::InitParams params;
+  params.makeMixer = &Platform::MakeMixer;
   params.openDevice = false;
   params.maxSamples = 4;
   params.settingsPath = "/nonexistent/vantorpc.ini";
@@ -287,7 +290,7 @@ TEST(SoundLayerLifecycle, CallsFromAnotherThreadMeetAStartAndStopSafely) {
 TEST(SoundLayerLifecycle, StartsWithARealOrSilentDevice) {
   ::setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
   Sound::InitParams params;
-  params.output = &Platform::MakeSdlAudioOutput;
+  params.makeMixer = &Platform::MakeSdlMixer;
   params.settingsPath = "/nonexistent/vantorpc.ini";
   testing::internal::CaptureStderr();
   Sound::Init(params);
@@ -316,6 +319,7 @@ TEST_P(SoundSettings, MasterVolumeComesFromTheSettingsFile) {
   std::filesystem::remove(path);
   if (GetParam().file != nullptr) std::ofstream(path) << GetParam().file;
   Sound::InitParams params;
+  params.makeMixer = &Platform::MakeMixer;
   params.openDevice = false;
   params.settingsPath = path;
   Sound::Init(params);
@@ -349,6 +353,7 @@ TEST(SoundSettingsFile, StaleTemporariesGoAtStartUp) {
   }
   std::ofstream(folder.Path() / "vantorpc.ini.Fresh1") << "x";
   Sound::InitParams params;
+  params.makeMixer = &Platform::MakeMixer;
   params.openDevice = false;
   params.settingsPath = path.string();
   Sound::Init(params);

@@ -17,6 +17,7 @@
 #include "runtime/gamesound/game_sound.h"
 #include "support/fake_graphics_device.h"
 #include "runtime/render/renderer.h"
+#include "platform/audio/mixer.h"
 #include "platform/video/ogg_file_playback.h"
 #include "runtime/sound/sound.h"
 #include "runtime/video/velora_video_player.h"
@@ -81,7 +82,8 @@ class VideoFixture : public ::testing::Test {
     g_sharedSceneByte = 0;
     SetVideoLanguageQuery(nullptr);
     // As the composition root installs it.
-    VideoTextureRenderer::SetPlaybackMaker([] { return Platform::MakeOggFilePlayback(Sound::getMixer()); });
+    VideoTextureRenderer::SetPlaybackMaker(
+        [] { return Platform::MakeOggFilePlayback(dynamic_cast<Platform::Mixer*>(Sound::getMixer())); });
   }
 
   void TearDown() override {

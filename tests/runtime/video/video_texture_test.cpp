@@ -145,6 +145,7 @@ TEST_F(VideoTextureTest, DisplayModeChangeWithoutAVideoDoesNothing) { VideoTextu
 // leaves it playing, and the pictures follow what the mixer has played.
 TEST_F(VideoTextureTest, SoundPlaysOnItsOwnVoiceThroughPoolPauseAndStop) {
   Sound::InitParams params;
+  params.makeMixer = &Platform::MakeMixer;
   params.openDevice = false;
   params.settingsPath = (m_folder / "vantorpc.ini").string();
   Sound::Init(params);
