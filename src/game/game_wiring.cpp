@@ -68,6 +68,10 @@ void WireGame(GamePlatform& platform) {
   platform.frameHooks.queueBegin = [] { DrawQueue().BeginFrame(); };
   platform.frameHooks.queueEnd = [] { DrawQueue().EndFrame(); };
   platform.frameHooks.releaseDrawnFrames = &SpAnim::ReleaseDrawnFrames;
+  platform.frameHooks.releaseQueue = [] {
+    DrawQueue().Clear();
+    SpAnim::ReleaseDrawnFrames();
+  };
   // Stopwatches read the bundle's clock, so a headless run steps them by frames.
   static BundleClock s_bundleClock;
   TickTimer::SetClock(&s_bundleClock);

@@ -72,6 +72,10 @@ void StopServicesBelowRenderer() {
   FontManager::Shutdown();
   Stopped("FontManager");
   Step("SoundShutdown");
+  // The game's sound slots and preload list hold file references: they go while
+  // the file manager still answers for them, so a later run in the same process
+  // (a headless replay, a test) starts from nothing.
+  GameSound::Shutdown();
   Sound::Shutdown();
   Stopped("Sound");
   Step("InputShutdown");
@@ -200,6 +204,7 @@ int Game::RunGameMain(const GamePlatform& platform, Game::StateFactory factory) 
   DebugPrintf("Main loop: %u frames\n", static_cast<unsigned>(s_framesPresented));
   Step("PlatformShutdownHook");
   PlatformShutdownHook();
+  if (const auto release = Game::GetFrameHooks().releaseQueue; release != nullptr) release();
   Step("RendererShutdown");
   Renderer::Shutdown();
   Stopped("Renderer");

@@ -11,6 +11,9 @@ struct FrameHooks {
   void (*queueEnd)() = nullptr;
   // In the main loop after the throttle: drops the holds the frame's drawn sprite frames took.
   void (*releaseDrawnFrames)() = nullptr;
+  // At shut-down, before the renderer and the file manager go: drops the draws the
+  // last frame left queued, so no sprite frame outlives what it was loaded from.
+  void (*releaseQueue)() = nullptr;
 };
 
 void SetFrameHooks(const FrameHooks& hooks);

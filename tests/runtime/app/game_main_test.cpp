@@ -12,6 +12,7 @@
 #include "runtime/debug/debug_screen.h"
 #include "runtime/files/file_manager.h"
 #include "runtime/flow/game_flow.h"
+#include "runtime/gamesound/game_sound.h"
 #include "support/fake_graphics_device.h"
 #include "support/headless_device.h"
 #include "runtime/render/frame_throttle.h"
@@ -25,6 +26,7 @@ namespace {
 
 std::vector<std::string> s_steps;
 int s_framesLeft = 0;
+bool s_preloadInFrame = false;
 
 void Record(const char* step) {
   s_steps.emplace_back(step);
@@ -32,6 +34,7 @@ void Record(const char* step) {
   // so the state goes while its fonts and textures still can.
   if (std::string(step) == "RendererShutdown") Game::ResetGameFlowForTest();
   // Quit is seen only at the top of a frame: ask for it mid-frame.
+  if (std::string(step) == "UpdateGameFlow" && s_preloadInFrame) GameSound::PreloadSound(1338);
   if (std::string(step) == "UpdateGameFlow" && --s_framesLeft == 0) g_quitRequested = 1;
 }
 
@@ -164,6 +167,20 @@ TEST_F(GameMainTest, DeviceFailureShutsDownStartedServicesAndAnswersDead) {
   s_steps.clear();
   Run();
   EXPECT_EQ(s_steps, Join({kStartUp, {"FontManagerShutdown", "SoundShutdown", "InputShutdown", "FileManagerShutdown"}}));
+}
+
+// A level preloads its sounds into the game's list; the file manager goes at
+// shut-down, and the next run in this process must not release them through it.
+TEST_F(GameMainTest, ARunAfterOneThatPreloadedSoundsStartsClean) {
+  Renderer::SetPlatform(&TestSupport::MakeFakeDevice, &TestSupport::WideDesktop);
+  s_preloadInFrame = true;
+  s_framesLeft = 2;
+  ASSERT_EQ(Run(), 0);
+  s_preloadInFrame = false;
+  EXPECT_EQ(GameSound::GetPreloadList(), nullptr);
+  g_quitRequested = 0;
+  s_framesLeft = 2;
+  ASSERT_EQ(Run(), 0);
 }
 
 TEST_F(GameMainTest, WindowedOnlyKeepsTheWindow) {
