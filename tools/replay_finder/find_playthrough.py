@@ -18,7 +18,7 @@ TRACE = re.compile(r"^frame (\d+) state (\d+) girl (\d+) at (-?[\d.]+),(-?[\d.]+
                    r"gauge (-?\d+) lives (\d+) coins (\d+)")
 HARM_STATES = {10, 11, 12, 14, 15, 16}
 STUCK_FRAMES = 40          # no progress for this long: she is at a wall
-HOLDS = (20, 10)           # frames the jump is held, longest rise first
+HOLDS = (20, 10, 5)        # frames the jump is held, longest rise first
 BACKUPS = (0, 3, 6, 9, 12, 16, 20, 25, 30, 36, 44)  # frames to back up from the take-off
 
 
