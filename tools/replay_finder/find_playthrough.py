@@ -132,16 +132,20 @@ def main():
         if f is None:
             sys.exit("ran %d frames without a fault or the exit" % len(run.frames))
         at, x = f
-        floor = jumps[-1][0] + jumps[-1][1] + 2 if jumps else 1
+        # A new jump may cut the one before short: a quick second hop off a block.
+        floor = jumps[-1][0] + 4 if jumps else 1
         for back in BACKUPS:
             jf = at - back
             if jf < floor:
                 break
+            before = jumps
+            if jumps and jf < jumps[-1][0] + jumps[-1][1] + 2:
+                before = jumps[:-1] + [(jumps[-1][0], jf - 2 - jumps[-1][0], jumps[-1][2])]
             for hold in HOLDS:
                 if budget[0] <= 0:
                     sys.exit("out of tries at frame %d x %.0f (script so far: %s)" % (at, x, jumps))
                 budget[0] -= 1
-                trial = jumps + [(jf, hold, "at x %d" % x)]
+                trial = before + [(jf, hold, "at x %d" % x)]
                 r = play(args, trial, min(limit, at + 250), start)
                 g = r.fault
                 if r.reached or g is None or g[1] > x + 8:
