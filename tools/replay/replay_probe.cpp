@@ -2,12 +2,18 @@
 
 #include <cstdio>
 
+#include "gameplay/characters/velora_player.h"
 #include "gameplay/entities/player_team_link.h"
 #include "gameplay/entities/velora_entity.h"
 #include "gameplay/hud/lives_counter.h"
+#include "engine/k2d/camera.h"
+#include "engine/k2d/entity.h"
+#include "engine/k2d/entity_list.h"
 #include "gameplay/level/level_world_link.h"
+#include "gameplay/level/velora_env_main.h"
 #include "gameplay/pickups/coin_manager.h"
 #include "runtime/base/lookup2.h"
+#include "gameplay/world/velora_world.h"
 #include "runtime/flow/game_flow.h"
 
 namespace {
@@ -54,10 +60,27 @@ ReplayProbe::Snapshot ReplayProbe::Take() {
       snapshot.girlState = girl->GetState();
     }
   }
+  if (VeloraPlayer* player = VeloraPlayer::GetInstance()) snapshot.girlIndex = player->GetCurrentGirlIndex();
   if (LevelWorldLink* world = GetLevelWorldLink()) {
     if (const CoinManager* coins = world->GetCoinManager()) {
       snapshot.coinMask = coins->GetCollectedMask();
       snapshot.coinScore = coins->GetScore();
+    }
+  }
+  if (VeloraWorld* world = VeloraWorld::GetCurrent()) {
+    if (VeloraEnvMain* env = world->GetEnv()) {
+      snapshot.linkBits = env->GetLinkBits();
+      snapshot.envFrames = env->GetFrameCounter();
+      if (const K2d::Camera* camera = env->GetCamera()) {
+        snapshot.hasCamera = true;
+        snapshot.camera = camera->GetPosition();
+      }
+      K2d::EntityList* lists[] = {&env->GetCharacterList(), &env->GetProjectileList(), &env->GetEnemyList(),
+                                  &env->GetSolidList(),     &env->GetPlatformList(),   &env->GetObjectList()};
+      for (K2d::EntityList* list : lists) {
+        K2d::EntityList::Walker walk(*list);
+        while (K2d::Entity* entity = walk.Next()) snapshot.entities.push_back({entity->GetId(), entity->GetPosition()});
+      }
     }
   }
   return snapshot;
@@ -90,8 +113,8 @@ std::string ReplayProbe::TraceLine(std::uint32_t frame, const Snapshot& s) {
     std::snprintf(girl, sizeof girl, "girl %u at %s state %u", s.girlIndex, Pixels(s.girlPosition).c_str(),
                   s.girlState);
   char text[320];
-  std::snprintf(text, sizeof text, "frame %u state %u %s gauge %d lives %u coins %u camera %s entities %zu", frame,
-                s.stateNumber, girl, s.gauge, s.lives, s.coinScore, s.hasCamera ? Pixels(s.camera).c_str() : "-",
+  std::snprintf(text, sizeof text, "frame %u state %u %s gauge %.3f lives %u coins %u camera %s entities %zu", frame,
+                s.stateNumber, girl, s.gauge / 4096.0, s.lives, s.coinScore, s.hasCamera ? Pixels(s.camera).c_str() : "-",
                 s.entities.size());
   return text;
 }

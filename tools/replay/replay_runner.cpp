@@ -8,6 +8,7 @@
 #include "game/game_wiring.h"
 #include "gameplay/input/game_action_map.h"
 #include "gameplay/level/level_world_link.h"
+#include "gameplay/world/velora_world.h"
 #include "platform/render/graphics_device.h"
 #include "runtime/app/game_main.h"
 #include "runtime/app/game_platform.h"
@@ -137,9 +138,12 @@ void ReplayRunner::OnQueueEnd() {
   s_runner->AfterStateUpdate();
 }
 
+// A level starts on its first tick: the frame after its load phase has ended.
 bool ReplayRunner::IsReadyToStart() const {
-  if (Game::GetCurrentState() == nullptr || GetCurrentStateNumber() != m_target) return false;
+  Game::State* state = Game::GetCurrentState();
+  if (state == nullptr || GetCurrentStateNumber() != m_target) return false;
   if (m_target != 0 && !m_stateRequested) return false;
+  if (const auto* world = dynamic_cast<const VeloraWorld*>(state)) return world->GetLoadPhase() == 0;
   return true;
 }
 
