@@ -21,7 +21,7 @@ constexpr char kUsage[] =
     "  --seed S          seed of the game's generator (default 1)\n"
     "  --script FILE     the actions to play: lines 'FRAME ACTION [down|up] [pad]' or 'FRAME end-level N'\n"
     "  --trace N         print a trace line every N frames\n"
-    "  --expect-state M  fail unless the flow reaches state M; without --frames the run ends there\n";
+    "  --expect-state M  fail unless the flow reaches state M (current, or asked for); the run ends there\n";
 
 bool ParseNumber(const char* text, std::uint32_t& out) {
   if (text == nullptr || *text == '\0' || std::strlen(text) > 10) return false;

@@ -219,7 +219,7 @@ void ReplayRunner::AfterStateUpdate() {
   if (m_options.hasExpectState && !m_reachedExpected && HasFlowReached(m_options.expectState)) {
     m_reachedExpected = true;
     std::fprintf(m_out, "reached state %u at frame %u\n", m_options.expectState, m_frame);
-    if (m_options.frames == 0) Quit();
+    Quit();
   }
   if (m_frame >= m_lastFrame) Quit();
 }

@@ -26,8 +26,8 @@ class ReplayObserver {
 struct ReplayOptions {
   bool hasState = false;
   std::uint32_t state = 0;
-  // Frames from frame 0; 0 = until the expected state, else the script's last
-  // frame and kDefaultTail frames more.
+  // The most frames from frame 0; 0 = the script's last frame and kDefaultTail
+  // frames more. Reaching the expected state ends the run earlier.
   std::uint32_t frames = 0;
   std::uint32_t seed = 1;
   std::uint32_t traceEvery = 0;  // 0: no trace
