@@ -15,6 +15,7 @@
 #include "runtime/base/app_flags.h"
 #include "runtime/base/game_clock.h"
 #include "runtime/flow/game_flow.h"
+#include "runtime/gamesound/game_sound.h"
 #include "runtime/render/frame_throttle.h"
 #include "runtime/save/memory_save_storage.h"
 #include "tools/replay/scripted_backend.h"
@@ -121,7 +122,17 @@ int ReplayRunner::Run() {
 // the renderer still runs, so its teardown is played too and a second run in the
 // same process starts clean.
 void ReplayRunner::OnStep(const char* step) {
-  if (std::strcmp(step, "RendererShutdown") == 0) Game::ResetGameFlowForTest();
+  if (std::strcmp(step, "RendererShutdown") != 0) return;
+  // The draw queue outlives the run: it drops the last frame's sprites now, before
+  // their files go.
+  if (s_runner != nullptr && s_runner->m_queueBegin != nullptr && s_runner->m_queueEnd != nullptr) {
+    s_runner->m_queueBegin();
+    s_runner->m_queueEnd();
+  }
+  Game::ResetGameFlowForTest();
+  // As a state change does: the deleted state's sounds are let go while the file
+  // manager still runs, so the next run's sound start finds no stale list.
+  GameSound::ResetPreloadList();
 }
 
 void ReplayRunner::OnFrameStart(void* context) { static_cast<ReplayRunner*>(context)->FrameStart(); }
