@@ -31,8 +31,8 @@ extern char** environ;
 
 namespace {
 
-// The sample level with the most to tick and draw.
-constexpr char kBusiestScript[] = "debug_screen_views";
+// The sample level with the most to tick and draw (the last castle level).
+constexpr char kBusiestScript[] = "level15";
 
 constexpr double kFrameBudgetSeconds = 1.0 / 60.0;
 constexpr double kFrameGoalMs = 1.0;
@@ -139,12 +139,19 @@ Played Play(Renderer::DeviceFactory device) {
   return played;
 }
 
+// One run feeds both the frame and the load figures: a second level run in the same
+// process does not load again (the engine's caches outlive the file manager).
+const Played& Shared() {
+  static const Played s_played = Play(&MakeRecordingDevice);
+  return s_played;
+}
+
 void LevelFrame_Baseline(benchmark::State& state) {
   for (auto _ : state) state.SetIterationTime(kFrameBudgetSeconds);
 }
 
 void LevelFrame_Busiest(benchmark::State& state) {
-  const Played played = Play(&MakeRecordingDevice);
+  const Played& played = Shared();
   const std::vector<double>& frames = played.measure.frameSeconds;
   if (!played.error.empty() || frames.empty()) {
     state.SkipWithError(played.error.empty() ? "no frames were played" : played.error.c_str());
@@ -164,9 +171,8 @@ void LevelFrame_Busiest(benchmark::State& state) {
 std::vector<std::string> s_levelFiles;
 
 void LevelLoad_Level(benchmark::State& state) {
-  Play(&MakeRecordingDevice);  // brings the files into the page cache
   for (auto _ : state) {
-    const Played played = Play(&MakeRecordingDevice);
+    const Played& played = Shared();
     if (!played.error.empty() || played.measure.files.empty()) {
       state.SkipWithError(played.error.empty() ? "the level held no files at its first tick" : played.error.c_str());
       return;
@@ -259,7 +265,7 @@ void PeakMemory(benchmark::State& state, bool level) {
 
 BENCHMARK(LevelFrame_Baseline)->Name("LevelFrame/Baseline")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(LevelFrame_Busiest)->Name("LevelFrame/Busiest")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(LevelLoad_Level)->Name("LevelLoad/Busiest")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(LevelLoad_Level)->Name("LevelLoad/Busiest")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(LevelLoad_Baseline)->Name("LevelLoad/Baseline")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PeakMemory, debug_screen, false)
     ->Name("PeakMemory/Baseline")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
