@@ -15,7 +15,7 @@ import subprocess
 import sys
 
 TRACE = re.compile(r"^frame (\d+) state (\d+) girl (\d+) at (-?[\d.]+),(-?[\d.]+) state (\d+) "
-                   r"gauge (-?\d+) lives (\d+) coins (\d+)")
+                   r"gauge (-?[\d.]+) lives (\d+) coins (\d+)")
 HARM_STATES = {10, 11, 12, 14, 15, 16}
 STUCK_FRAMES = 40          # no progress for this long: she is at a wall
 HOLDS = (20, 10, 5)        # frames the jump is held, longest rise first
@@ -76,7 +76,7 @@ def play(args, jumps, limit, start=(None, None)):
                 break
             if m[6] is None:
                 continue
-            rec = (int(m[1]), float(m[4]), float(m[5]), int(m[6]), int(m[7]), int(m[8]))
+            rec = (int(m[1]), float(m[4]), float(m[5]), int(m[6]), float(m[7]), int(m[8]))
             frames.append(rec)
             if watch.add(*rec) is not None:
                 break
