@@ -126,6 +126,20 @@ std::vector<std::uint8_t> ReadSourceOrDie(const std::filesystem::path& path) {
   return std::move(*bytes);
 }
 
+// The source a rule's from=FILE names, resolved in the manifest's folder and read;
+// nothing (and the rule failed) when the option is missing or the file unreadable.
+std::optional<std::vector<std::uint8_t>> ReadFromSource(Rule& rule, std::filesystem::path& source) {
+  const std::string* from = rule.Option("from");
+  if (!from) {
+    rule.Fail("'" + rule.Kind() + "' needs from=FILE");
+    return std::nullopt;
+  }
+  if (!rule.Owner().ResolveSource(rule.Line(), rule.Folder(), *from, source)) return std::nullopt;
+  auto bytes = ReadWholeFile(source, kMaxSourceBytes);
+  if (!bytes) rule.Fail("cannot read '" + source.string() + "'");
+  return bytes;
+}
+
 // include FILE: the rules of another manifest file.
 void Include(Rule& rule) {
   if (!rule.ExpectCount(1, 1) || !rule.OnlyOptions({})) return;
@@ -153,18 +167,9 @@ void Font(Rule& rule) {
 // text NAME.loctext from=FILE: a text table from its readable source.
 void Text(Rule& rule) {
   if (!rule.ExpectCount(1, 1) || !rule.OnlyOptions({"from"}) || !rule.Name(rule.Arg(0), ".loctext")) return;
-  const std::string* from = rule.Option("from");
-  if (!from) {
-    rule.Fail("'text' needs from=FILE");
-    return;
-  }
   std::filesystem::path source;
-  if (!rule.Owner().ResolveSource(rule.Line(), rule.Folder(), *from, source)) return;
-  const auto bytes = ReadWholeFile(source, kMaxSourceBytes);
-  if (!bytes) {
-    rule.Fail("cannot read '" + source.string() + "'");
-    return;
-  }
+  const auto bytes = ReadFromSource(rule, source);
+  if (!bytes) return;
   auto table = std::make_shared<LocTextSource>();
   std::vector<std::string> errors;
   if (!ParseTextTableSource(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
@@ -278,18 +283,9 @@ void FromSource(Rule& rule, std::string_view extension,
                 bool (*parse)(std::string_view, const std::string&, Source&, std::vector<std::string>&),
                 std::vector<std::uint8_t> (*write)(const Source&)) {
   if (!rule.ExpectCount(1, 1) || !rule.OnlyOptions({"from"}) || !rule.Name(rule.Arg(0), extension)) return;
-  const std::string* from = rule.Option("from");
-  if (!from) {
-    rule.Fail("'" + rule.Kind() + "' needs from=FILE");
-    return;
-  }
   std::filesystem::path source;
-  if (!rule.Owner().ResolveSource(rule.Line(), rule.Folder(), *from, source)) return;
-  const auto bytes = ReadWholeFile(source, kMaxSourceBytes);
-  if (!bytes) {
-    rule.Fail("cannot read '" + source.string() + "'");
-    return;
-  }
+  const auto bytes = ReadFromSource(rule, source);
+  if (!bytes) return;
   auto parsed = std::make_shared<Source>();
   std::vector<std::string> errors;
   if (!parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), source.string(), *parsed,
@@ -311,18 +307,9 @@ void Layer(Rule& rule) { FromSource<LayerSource>(rule, ".lyb", ParseLayerSource,
 // Every fault is found before any job exists, so a bad level writes no file at all.
 void Level(Rule& rule) {
   if (!rule.ExpectCount(1, 1) || !rule.OnlyOptions({"from"}) || !rule.Name(rule.Arg(0), ".scn")) return;
-  const std::string* from = rule.Option("from");
-  if (!from) {
-    rule.Fail("'level' needs from=FILE");
-    return;
-  }
   std::filesystem::path source;
-  if (!rule.Owner().ResolveSource(rule.Line(), rule.Folder(), *from, source)) return;
-  const auto bytes = ReadWholeFile(source, kMaxSourceBytes);
-  if (!bytes) {
-    rule.Fail("cannot read '" + source.string() + "'");
-    return;
-  }
+  const auto bytes = ReadFromSource(rule, source);
+  if (!bytes) return;
   const SourceReader reader = DiskSourceReader();
   std::vector<std::filesystem::path> inputs{source};
   std::vector<SourceLine> lines;
