@@ -68,6 +68,28 @@ TEST_P(Level01Frame, AfterTheFadeInMatchesItsGoldenFrameWithTheHud) {
   EXPECT_TRUE(observer.checked) << "the level did not reach frame " << kGoldenFrame;
 }
 
+// What one run loads for the process (the pause page's group, the sound list) must
+// not hold up the next: the second run reaches the same frame with the same world.
+TEST(Level01Runs, ASecondRunInOneProcessPlaysTheSameFrames) {
+  FileManager::SetDataFolder(VELORA_TEST_DATA_DIR);
+  ReplayScript script;
+  ReplayOptions options;
+  options.hasState = true;
+  options.state = kFarmLevel;
+  options.frames = kGoldenFrame + 1;
+  options.createDevice = &TestSupport::HeadlessDevice<854, 480>;
+  options.desktopSize = &TestSupport::WideDesktop;
+  std::uint32_t checksums[2] = {};
+  for (std::uint32_t& checksum : checksums) {
+    std::FILE* sink = std::tmpfile();
+    ReplayRunner runner(options, script, sink, stderr);
+    ASSERT_EQ(runner.Run(), ReplayRunner::kExitOk);
+    if (sink != nullptr) std::fclose(sink);
+    checksum = runner.GetChecksum();
+  }
+  EXPECT_EQ(checksums[0], checksums[1]);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Screens, Level01Frame,
     testing::Values(ScreenCase{"640", 640, 480, &TestSupport::HeadlessDevice<640, 480>, &TestSupport::SmallDesktop},

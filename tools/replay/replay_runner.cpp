@@ -9,6 +9,7 @@
 #include "gameplay/input/game_action_map.h"
 #include "gameplay/level/level_world_link.h"
 #include "gameplay/world/velora_world.h"
+#include "gameplay/world/wii_menu_pause.h"
 #include "platform/render/graphics_device.h"
 #include "runtime/app/game_main.h"
 #include "runtime/app/game_platform.h"
@@ -133,6 +134,9 @@ void ReplayRunner::OnStep(const char* step) {
   // As a state change does: the deleted state's sounds are let go while the file
   // manager still runs, so the next run's sound start finds no stale list.
   GameSound::ResetPreloadList();
+  // The pause page's group is loaded once for the process; the next run's file
+  // manager would never finish a ref of this one's.
+  WiiMenuPause::ReleasePreloadForTest();
 }
 
 void ReplayRunner::OnFrameStart(void* context) { static_cast<ReplayRunner*>(context)->FrameStart(); }
