@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "level/recording_device.h"
 #include "runtime/files/file_manager.h"
+#include "tools/replay/recording_device.h"
 #include "tools/replay/replay_expectation.h"
 #include "tools/replay/replay_runner.h"
 #include "tools/replay/replay_script.h"
@@ -79,10 +79,10 @@ ReplayOptions OptionsFor(const Level& level) {
   return options;
 }
 
-LevelBench::RecordingDevice* s_device = nullptr;
+ReplayTools::RecordingDevice* s_device = nullptr;
 
 std::unique_ptr<Platform::GraphicsDevice> MakeRecordingDevice(int, int, std::string&) {
-  auto device = std::make_unique<LevelBench::RecordingDevice>();
+  auto device = std::make_unique<ReplayTools::RecordingDevice>();
   s_device = device.get();
   return device;
 }

@@ -1,6 +1,6 @@
-// Every script of this folder, played twice by velora_replay: the two runs agree
-// line by line and the checksum is the one stored beside the script in
-// <name>.expected. VELORA_REGENERATE_REPLAYS=1 stores the checksums of this build
+// Every script of this folder, played twice by velora_replay, drawn and with
+// --no-draw: the two runs agree line by line (what is drawn never steers the world)
+// and the checksum is the one stored beside the script in <name>.expected. VELORA_REGENERATE_REPLAYS=1 stores the checksums of this build
 // instead (explain a changed one in its commit).
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -113,7 +113,9 @@ TEST_P(Replays, TwoRunsAgreeAndGiveTheStoredChecksum) {
   arguments.insert(arguments.end(), {"--script", script.string(), "--trace", "1"});
   const std::string errorFile = ::testing::TempDir() + "velora_replay_" + GetParam() + ".stderr";
   const RunOutput first = RunReplay(arguments, errorFile);
-  const RunOutput second = RunReplay(arguments, errorFile);
+  std::vector<std::string> undrawn = arguments;
+  undrawn.push_back("--no-draw");
+  const RunOutput second = RunReplay(undrawn, errorFile);
   ASSERT_FALSE(first.lines.empty()) << "velora_replay printed nothing (exit " << first.exitCode << "):\n"
                                     << first.errors;
 
@@ -126,7 +128,7 @@ TEST_P(Replays, TwoRunsAgreeAndGiveTheStoredChecksum) {
     }
   if (differ == common && first.lines.size() == second.lines.size()) differ = SIZE_MAX;
   ASSERT_EQ(differ, SIZE_MAX) << "the two runs part at line " << differ << "\nfirst run:\n"
-                              << Around(first.lines, differ) << "second run:\n"
+                              << Around(first.lines, differ) << "second run (--no-draw):\n"
                               << Around(second.lines, differ);
 
   EXPECT_EQ(first.exitCode, 0) << "the run did not end as its expectation asks:\n"

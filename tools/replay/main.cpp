@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 
 #include "platform/paths/paths.h"
 #include "runtime/files/file_manager.h"
+#include "tools/replay/recording_device.h"
 #include "tools/replay/replay_runner.h"
 #include "tools/replay/replay_script.h"
 
@@ -15,13 +17,16 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: velora_replay [--state N] [--frames N] [--seed S] [--script FILE] [--trace N] [--expect-state M]\n"
+    "                     [--no-draw]\n"
     "  --state N         start game state N as the debug screen would (default: the debug screen, 0)\n"
     "  --frames N        stop after N frames, counted from frame 0 (the state's first tick;\n"
     "                    in a level the first frame the level is ticked)\n"
     "  --seed S          seed of the game's generator (default 1)\n"
     "  --script FILE     the actions to play: lines 'FRAME ACTION [down|up] [pad]' or 'FRAME end-level N'\n"
     "  --trace N         print a trace line every N frames\n"
-    "  --expect-state M  fail unless the flow reaches state M (current, or asked for); the run ends there\n";
+    "  --expect-state M  fail unless the flow reaches state M (current, or asked for); the run ends there\n"
+    "  --no-draw         build every frame's drawing but rasterise none of it: the same world and\n"
+    "                    checksum, several times faster\n";
 
 bool ParseNumber(const char* text, std::uint32_t& out) {
   if (text == nullptr || *text == '\0' || std::strlen(text) > 10) return false;
@@ -33,6 +38,10 @@ bool ParseNumber(const char* text, std::uint32_t& out) {
   if (value > 0xFFFFFFFFull) return false;
   out = static_cast<std::uint32_t>(value);
   return true;
+}
+
+std::unique_ptr<Platform::GraphicsDevice> MakeRecordingDevice(int, int, std::string&) {
+  return std::make_unique<ReplayTools::RecordingDevice>();
 }
 
 int BadArgument(const std::string& message) {
@@ -52,6 +61,10 @@ int main(int argc, char** argv) {
       return ReplayRunner::kExitOk;
     }
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+    if (option == "--no-draw") {
+      options.createDevice = &MakeRecordingDevice;
+      continue;
+    }
     if (option == "--script") {
       if (value == nullptr) return BadArgument("--script needs a file");
       scriptPath = value;

@@ -5,6 +5,10 @@ at each fault it backs up and tries a jump a few frames earlier (held for the
 longest rise, then shorter), keeps the first that carries her past the fault, and
 goes on from there. Writes the script text and its expectation beside it.
 
+Where something holds her back (the prince's balloon on the last rooftop level lets
+her run only a little ahead of it), --waits gives frames to let go of right before
+a jump: she stands, the balloon floats on, then she runs and jumps at once.
+
   find_playthrough.py --replay build/tools/replay/velora_replay --state 19 \
       --expect-state 20 --out tests/replays/level01 --title "Level 1, the farm"
 """
@@ -32,9 +36,10 @@ class Run:
 class FaultWatch:
     """The first fault as the trace comes in: harm (counted from the last frame
     she stood on the ground) or no progress for STUCK_FRAMES."""
-    def __init__(self, start_gauge, start_lives):
+    def __init__(self, start_gauge, start_lives, waits=()):
         self.start_gauge, self.start_lives = start_gauge, start_lives
         self.best_x, self.best_at, self.grounded_at = -1e9, 0, 0
+        self.waits = waits  # (first, last) frames she stands on purpose
         self.found = None
 
     def add(self, frame, x, y, state, gauge, lives):
@@ -46,6 +51,8 @@ class FaultWatch:
             self.start_gauge, self.start_lives = gauge, lives
         if state in HARM_STATES or gauge < self.start_gauge or lives < self.start_lives:
             self.found = (self.grounded_at, self.best_x)
+        elif any(first <= frame <= last for first, last in self.waits):
+            self.best_at = frame
         elif x > self.best_x + 1:
             self.best_x, self.best_at = x, frame
         elif frame - self.best_at > STUCK_FRAMES:
@@ -63,9 +70,9 @@ def play(args, jumps, limit, start=(None, None)):
     with open(path, "w") as f:
         f.write(script)
     cmd = [args.replay, "--state", str(args.state), "--script", path, "--trace", "1",
-           "--expect-state", str(args.expect_state), "--frames", str(limit)]
+           "--expect-state", str(args.expect_state), "--frames", str(limit), "--no-draw"]
     p = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-    watch = FaultWatch(*start)
+    watch = FaultWatch(*start, [(j[0], j[0] + j[3]) for j in jumps if j[3]])
     frames = []
     reached = False
     for line in p.stdout:
@@ -97,7 +104,11 @@ def script_text(jumps, title):
     if title:
         lines.append("# " + title)
     lines.append("0 right down")
-    for at, hold, note in jumps:
+    for at, hold, note, wait in jumps:
+        if wait:
+            lines.append("%d right up  # waits %d frames" % (at, wait))
+            at += wait
+            lines.append("%d right down" % at)
         lines.append("%d jump down%s" % (at, ("  # " + note) if note else ""))
         lines.append("%d jump up" % (at + hold))
     return "\n".join(lines) + "\n"
@@ -112,9 +123,12 @@ def main():
     parser.add_argument("--title", default="")
     parser.add_argument("--max-frames", type=int, default=9000)
     parser.add_argument("--budget", type=int, default=400, help="runs to try at most")
+    parser.add_argument("--waits", default="0",
+                        help="comma-separated frames to stand before a jump, tried in order")
     args = parser.parse_args()
 
     limit = args.max_frames
+    waits = [int(w) for w in args.waits.split(",")]
     run = play(args, [], limit)
     if not run.frames:
         sys.exit("no trace from velora_replay")
@@ -133,26 +147,30 @@ def main():
             sys.exit("ran %d frames without a fault or the exit" % len(run.frames))
         at, x = f
         # A new jump may cut the one before short: a quick second hop off a block.
-        floor = jumps[-1][0] + 4 if jumps else 1
+        floor = jumps[-1][0] + jumps[-1][3] + 4 if jumps else 1
         for back in BACKUPS:
             jf = at - back
             if jf < floor:
                 break
             before = jumps
-            if jumps and jf < jumps[-1][0] + jumps[-1][1] + 2:
-                before = jumps[:-1] + [(jumps[-1][0], jf - 2 - jumps[-1][0], jumps[-1][2])]
-            for hold in HOLDS:
-                if budget[0] <= 0:
-                    sys.exit("out of tries at frame %d x %.0f (script so far: %s)" % (at, x, jumps))
-                budget[0] -= 1
-                trial = before + [(jf, hold, "at x %d" % x)]
-                r = play(args, trial, min(limit, at + 250), start)
-                g = r.fault
-                if r.reached or g is None or g[1] > x + 8:
-                    print("%sjump at %d held %d (fault at x %.0f)" % ("  " * len(jumps), jf, hold, x), flush=True)
-                    done = solve(trial, r)
-                    if done is not None:
-                        return done
+            if jumps:
+                last_at, last_hold, last_note, last_wait = jumps[-1]
+                if jf < last_at + last_wait + last_hold + 2:
+                    before = jumps[:-1] + [(last_at, jf - 2 - last_at - last_wait, last_note, last_wait)]
+            for wait in waits:
+                for hold in HOLDS:
+                    if budget[0] <= 0:
+                        sys.exit("out of tries at frame %d x %.0f (script so far: %s)" % (at, x, jumps))
+                    budget[0] -= 1
+                    trial = before + [(jf, hold, "at x %d" % x, wait)]
+                    r = play(args, trial, min(limit, at + wait + 250), start)
+                    g = r.fault
+                    if r.reached or g is None or g[1] > x + 8:
+                        print("%sjump at %d held %d after %d (fault at x %.0f)" % ("  " * len(jumps), jf, hold, wait, x),
+                              flush=True)
+                        done = solve(trial, r)
+                        if done is not None:
+                            return done
         print("%sback: nothing carries her past x %.0f at frame %d" % ("  " * len(jumps), x, at), flush=True)
         return None
 

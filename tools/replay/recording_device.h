@@ -1,5 +1,6 @@
 // A drawing device that records what a frame asks for and rasterises nothing, so
-// a measurement sees the game thread's own work and not the renderer's.
+// a measurement sees the game thread's own work and not the renderer's, and a
+// replay that only wants the world runs several times faster.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +12,7 @@
 
 #include "platform/render/graphics_device.h"
 
-namespace LevelBench {
+namespace ReplayTools {
 
 class RecordingTexture final : public Platform::Texture {
  public:
@@ -74,4 +75,4 @@ class RecordingDevice final : public Platform::GraphicsDevice {
   std::uint64_t m_draws = 0;
 };
 
-}  // namespace LevelBench
+}  // namespace ReplayTools
