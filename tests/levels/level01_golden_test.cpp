@@ -48,45 +48,41 @@ class GoldenFrameObserver : public ReplayObserver {
   const ScreenCase& m_screen;
 };
 
-class Level01Frame : public testing::TestWithParam<ScreenCase> {};
-
-TEST_P(Level01Frame, AfterTheFadeInMatchesItsGoldenFrameWithTheHud) {
+// The farm level from its start, no input, up to the golden frame.
+int PlayFarmLevel(Renderer::DeviceFactory device, Renderer::DesktopSizeQuery desktop, ReplayObserver* observer,
+                  std::uint32_t* checksum = nullptr) {
   FileManager::SetDataFolder(VELORA_TEST_DATA_DIR);
   ReplayScript script;
   ReplayOptions options;
   options.hasState = true;
   options.state = kFarmLevel;
   options.frames = kGoldenFrame + 1;
-  options.createDevice = GetParam().device;
-  options.desktopSize = GetParam().desktop;
-  GoldenFrameObserver observer(GetParam());
-  options.observer = &observer;
+  options.createDevice = device;
+  options.desktopSize = desktop;
+  options.observer = observer;
   std::FILE* sink = std::tmpfile();
   ReplayRunner runner(options, script, sink, stderr);
-  EXPECT_EQ(runner.Run(), ReplayRunner::kExitOk);
+  const int exit = runner.Run();
   if (sink != nullptr) std::fclose(sink);
+  if (checksum != nullptr) *checksum = runner.GetChecksum();
+  return exit;
+}
+
+class Level01Frame : public testing::TestWithParam<ScreenCase> {};
+
+TEST_P(Level01Frame, AfterTheFadeInMatchesItsGoldenFrameWithTheHud) {
+  GoldenFrameObserver observer(GetParam());
+  EXPECT_EQ(PlayFarmLevel(GetParam().device, GetParam().desktop, &observer), ReplayRunner::kExitOk);
   EXPECT_TRUE(observer.checked) << "the level did not reach frame " << kGoldenFrame;
 }
 
 // What one run loads for the process (the pause page's group, the sound list) must
 // not hold up the next: the second run reaches the same frame with the same world.
 TEST(Level01Runs, ASecondRunInOneProcessPlaysTheSameFrames) {
-  FileManager::SetDataFolder(VELORA_TEST_DATA_DIR);
-  ReplayScript script;
-  ReplayOptions options;
-  options.hasState = true;
-  options.state = kFarmLevel;
-  options.frames = kGoldenFrame + 1;
-  options.createDevice = &TestSupport::HeadlessDevice<854, 480>;
-  options.desktopSize = &TestSupport::WideDesktop;
   std::uint32_t checksums[2] = {};
-  for (std::uint32_t& checksum : checksums) {
-    std::FILE* sink = std::tmpfile();
-    ReplayRunner runner(options, script, sink, stderr);
-    ASSERT_EQ(runner.Run(), ReplayRunner::kExitOk);
-    if (sink != nullptr) std::fclose(sink);
-    checksum = runner.GetChecksum();
-  }
+  for (std::uint32_t& checksum : checksums)
+    ASSERT_EQ(PlayFarmLevel(&TestSupport::HeadlessDevice<854, 480>, &TestSupport::WideDesktop, nullptr, &checksum),
+              ReplayRunner::kExitOk);
   EXPECT_EQ(checksums[0], checksums[1]);
 }
 
