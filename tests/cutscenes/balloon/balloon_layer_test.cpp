@@ -16,7 +16,7 @@
 #include "engine/bank_fixture.h"
 #include "engine/k2d/camera.h"
 #include "engine/sprite/tile_map_fixture.h"
-#include "gameplay/entities/player_team_link.h"
+#include "gameplay/entities/gameplay_fixtures.h"
 #include "gameplay/entities/velora_entity.h"
 #include "gameplay/level/level_world_link.h"
 #include "gameplay/level/velora_env_main.h"
@@ -26,24 +26,12 @@
 
 namespace {
 
-constexpr Fixed Px(int pixels) { return pixels * kFxOne; }
+using GameplayTest::Px;
 
 class Walker : public VeloraEntity {
  public:
   explicit Walker(VeloraEnvMain& env) : VeloraEntity(&env, nullptr) { env.GetCharacterList().Add(this); }
   void Tick() override {}
-};
-
-class Team : public PlayerTeamLink {
- public:
-  VeloraEntity* GetCurrentGirl() override { return pGirl; }
-  VeloraEntity* GetOutCat() override { return pCat; }
-  bool IsCombatEnabled(const VeloraEntity&) override { return true; }
-  void TakeDamage(VeloraEntity&, Fixed, std::uint32_t) override {}
-  void AddBraveryPoints(Fixed) override {}
-  void ShowBraveryPoints(VeloraEnvMain&, const Vec2Fx&, std::uint8_t) override {}
-  VeloraEntity* pGirl = nullptr;
-  VeloraEntity* pCat = nullptr;
 };
 
 class World : public LevelWorldLink {
@@ -64,7 +52,6 @@ class Balloon : public EngineTest::BankFixture {
     Write(BalloonLayer::kFileName, TestSupport::AsString(Tools::WriteLayerFile(
                                        TestSupport::GridLayer(1, 1, "tiles.tsb", [](int, int) { return 1; }))));
     WriteBank(ActorBanks::kEdrik, EngineTest::SmallBank(55));
-    SetPlayerTeamLink(&team);
     SetLevelWorldLink(&world);
     SetBalloonLayerMaker(&BalloonLayer::Make);
     env = std::make_unique<VeloraEnvMain>();
@@ -74,7 +61,6 @@ class Balloon : public EngineTest::BankFixture {
     env.reset();
     SetBalloonLayerMaker(nullptr);
     SetLevelWorldLink(nullptr);
-    SetPlayerTeamLink(nullptr);
     BankFixture::TearDown();
   }
   // The scene's records: the balloon at (x, y) and its waypoints in file order.
@@ -105,7 +91,7 @@ class Balloon : public EngineTest::BankFixture {
     }
   }
 
-  Team team;
+  GameplayTest::FakeTeam team;
   World world;
   std::unique_ptr<VeloraEnvMain> env;
 };
@@ -200,17 +186,19 @@ TEST_P(BalloonHold, MeasuresTheActiveCharacterAndHoldsTheGirl) {
   balloon.SetFrozen(true);
   auto* pGirl = new Walker(*env);
   pGirl->SetPosition(Vec2Fx(Px(c.girlX), Px(200)));
-  team.pGirl = pGirl;
+  team.girl = pGirl;
   if (c.catX != 0) {
     auto* pCat = new Walker(*env);
     pCat->SetPosition(Vec2Fx(Px(c.catX), Px(200)));
-    team.pCat = pCat;
+    team.cat = pCat;
+    team.catOut = true;
   }
   Step(balloon);
   EXPECT_EQ(pGirl->GetPendingAxisBits() == 2, c.held);
   EXPECT_EQ(world.restarts, c.restarts);
-  team.pGirl = nullptr;
-  team.pCat = nullptr;
+  team.girl = nullptr;
+  team.cat = nullptr;
+  team.catOut = false;
 }
 
 INSTANTIATE_TEST_SUITE_P(
