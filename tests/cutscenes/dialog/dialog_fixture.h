@@ -1,31 +1,26 @@
 // The dialogue over the real pieces: a data folder with the dialogue font, the
-// bubble's bank, a small dialogue table and voice lines of our own writers; the
-// fake drawing device with one draw queue; the sound pool without a device.
+// bubble's bank, a small dialogue table and voice lines of our own writers, under
+// the dialogue stage (the fake drawing device, one draw queue, the sound pool).
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cutscenes/dialog/word_bubble_banks.h"
+#include "dialog_stage.h"
 #include "engine/k2d/camera.h"
 #include "engine/k2d/env_main.h"
-#include "engine/sprite/sp_anim_frame.h"
-#include "engine/sprite/sp_draw_manager.h"
-#include "platform/audio/mixer.h"
 #include "runtime/base/app_flags.h"
 #include "runtime/base/lookup2.h"
 #include "runtime/files/file_manager.h"
 #include "runtime/files/files_fixture.h"
-#include "runtime/fonts/font_manager.h"
 #include "runtime/gamesound/game_sound.h"
 #include "runtime/gamesound/voice_lines.h"
-#include "runtime/render/renderer.h"
-#include "runtime/sound/sound.h"
-#include "support/fake_graphics_device.h"
 #include "tools/writers/anim_bank_writer.h"
 #include "tools/writers/loctext_writer.h"
 #include "tools/writers/ogg_vorbis_writer.h"
@@ -58,31 +53,13 @@ class DialogFixture : public TestSupport::DataFolderTest {
     WriteTable();
     static const auto s_voice = Tools::EncodeOggVorbis(Tools::MakeTone(440.0f, 3.0f));
     for (SoundId id : {kVoice1925, kFrenchVoice1925, kVoice1930}) WriteBytes(GameSound::GetSoundName(id), s_voice);
-    Renderer::SetPlatform(&TestSupport::MakeFakeDevice, &TestSupport::SmallDesktop);
-    Renderer::Init();
-    Renderer::CheckDevice();
-    FontManager::Init();
-    m_queue = std::make_unique<SpDrawManager>();
-    Sound::InitParams params;
-    params.makeMixer = &Platform::MakeMixer;
-    params.openDevice = false;
-    params.maxSamples = GameSound::kEffectSlotCount + 4;
-    params.settingsPath = "/nonexistent/vantorpc.ini";
-    Sound::Init(params);
-    GameSound::Init();
-    GameSound::SetVoiceLanguage(0);
+    m_stage.emplace(0);
     m_env = std::make_unique<Qex::EnvMain>();
     m_env->SetCamera(new K2d::Camera());
   }
   void TearDown() override {
     m_env.reset();
-    GameSound::Shutdown();
-    Sound::Shutdown();
-    m_queue.reset();
-    SpAnim::ReleaseDrawnFrames();
-    FontManager::Shutdown();
-    Renderer::Shutdown();
-    GameSound::SetVoiceLanguage(0);
+    m_stage.reset();
     DataFolderTest::TearDown();
   }
 
@@ -100,13 +77,8 @@ class DialogFixture : public TestSupport::DataFolderTest {
     WriteBytes(kTable, Tools::WriteLocText(source));
   }
 
-  // One game frame of sound: a frame's output, then the pool's work.
-  static void SoundFrame() {
-    std::vector<std::int16_t> out(2 * 800);
-    Sound::getMixer()->Render(out.data(), 800);
-    Sound::Update();
-    GameSound::UpdateEffects();
-  }
+  SpDrawManager& Queue() { return m_stage->Queue(); }
+  static void SoundFrame() { DialogStage::SoundFrame(); }
   static std::uint32_t EnglishKey() { return LanguageKey(0); }
   static std::uint32_t FrenchKey() { return LanguageKey(1); }
 
@@ -119,7 +91,7 @@ class DialogFixture : public TestSupport::DataFolderTest {
       {"Pages", "One two three four five six seven eight nine ten eleven twelve thirteen fourteen fifteen sixteen "
                 "seventeen eighteen nineteen twenty", "Un deux trois"},
   };
-  std::unique_ptr<SpDrawManager> m_queue;
+  std::optional<DialogStage> m_stage;
   std::unique_ptr<Qex::EnvMain> m_env;
 };
 

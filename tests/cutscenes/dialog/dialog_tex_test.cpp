@@ -16,14 +16,14 @@ class DialogTexTest : public DialogTest::DialogFixture {
  protected:
   // The text items the box queues in one frame.
   std::vector<const SpDrawItem*> Draw(DialogTex& box) {
-    m_queue->BeginFrame();
+    Queue().BeginFrame();
     box.Draw(0, 0);
     std::vector<const SpDrawItem*> items;
-    for (const SpDrawItem* item = m_queue->GetHead(); item; item = item->next)
+    for (const SpDrawItem* item = Queue().GetHead(); item; item = item->next)
       if (item->drawType == SpDrawManager::kDrawText) items.push_back(item);
     m_drawn.clear();
     for (const SpDrawItem* item : items) m_drawn.emplace_back(item->text32, item->text32 + item->length);
-    m_queue->EndFrame();
+    Queue().EndFrame();
     return items;
   }
   std::vector<std::vector<std::uint32_t>> m_drawn;

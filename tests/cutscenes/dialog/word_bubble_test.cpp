@@ -37,10 +37,10 @@ class WordBubbleTest : public DialogTest::DialogFixture {
   void Frame(bool confirm = false) {
     m_input.confirm = confirm;
     FileManager::Pump();
-    m_queue->BeginFrame();
+    Queue().BeginFrame();
     m_manager->UpdateAll(false);
     m_manager->DrawAll(0, 0);
-    m_queue->EndFrame();
+    Queue().EndFrame();
     SoundFrame();
     m_input.confirm = false;
     ++m_frames;
@@ -161,14 +161,14 @@ TEST_F(WordBubbleTest, AVoiceStillLoadingStartsLaterAndLeavesTheDefaultSpeed) {
   FileManager::SetCompletionPolicy(FileManager::CompletionPolicy::kAllAtNextPump);
   int guard = 0;
   while (bubble->GetStateLogic().GetState() != WordBubbleDialog::kText && guard++ < 100) {
-    m_queue->BeginFrame();
+    Queue().BeginFrame();
     m_manager->UpdateAll(false);
-    m_queue->EndFrame();
+    Queue().EndFrame();
   }
   ASSERT_EQ(bubble->GetStateLogic().GetState(), WordBubbleDialog::kText);
-  m_queue->BeginFrame();
+  Queue().BeginFrame();
   m_manager->UpdateAll(false);
-  m_queue->EndFrame();
+  Queue().EndFrame();
   EXPECT_FALSE(bubble->IsVoiceStarted());
   EXPECT_EQ(bubble->GetVoiceSpeed(), WordBubbleDialog::kDefaultVoiceSpeed);
   Frame();  // pumps: the file arrives

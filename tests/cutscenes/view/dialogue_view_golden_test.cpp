@@ -4,22 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "../dialog/dialog_stage.h"
 #include "cutscenes/dialog/velora_dialog_manager.h"
 #include "cutscenes/dialog/word_bubble_dialog.h"
 #include "cutscenes/view/dialogue_view.h"
-#include "engine/sprite/sp_anim_frame.h"
-#include "engine/sprite/sp_draw_manager.h"
-#include "platform/audio/mixer.h"
 #include "runtime/base/lookup2.h"
 #include "runtime/files/file_manager.h"
-#include "runtime/fonts/font_manager.h"
-#include "runtime/gamesound/game_sound.h"
 #include "runtime/gamesound/voice_lines.h"
 #include "runtime/render/renderer.h"
-#include "runtime/sound/sound.h"
 #include "support/desktop_sizes.h"
 #include "support/golden_frame.h"
 #include "support/headless_renderer.h"
@@ -33,28 +29,12 @@ class ViewFrames {
     FileManager::SetDataFolder(VELORA_TEST_DATA_DIR);
     FileManager::Init();
     FileManager::SetCompletionPolicy(FileManager::CompletionPolicy::kAllAtNextPump);
-    TestSupport::StartHeadlessRenderer<kWidth, kHeight>(desktop, Color::kBlack);
-    FontManager::Init();
-    m_queue = std::make_unique<SpDrawManager>();
-    Sound::InitParams params;
-    params.makeMixer = &Platform::MakeMixer;
-    params.openDevice = false;
-    params.maxSamples = GameSound::kEffectSlotCount + 4;
-    params.settingsPath = "/nonexistent/vantorpc.ini";
-    Sound::Init(params);
-    GameSound::Init();
-    GameSound::SetVoiceLanguage(language);
+    m_stage.emplace(language, [desktop] { TestSupport::StartHeadlessRenderer<kWidth, kHeight>(desktop, Color::kBlack); });
     m_view = std::make_unique<CutsceneView::DialogueView>();
   }
   ~ViewFrames() {
     m_view.reset();
-    GameSound::Shutdown();
-    Sound::Shutdown();
-    m_queue.reset();
-    SpAnim::ReleaseDrawnFrames();
-    FontManager::Shutdown();
-    Renderer::Shutdown();
-    GameSound::SetVoiceLanguage(0);
+    m_stage.reset();
     FileManager::SetCompletionPolicy(FileManager::CompletionPolicy::kAsReadsFinish);
     FileManager::Shutdown();
   }
@@ -62,14 +42,11 @@ class ViewFrames {
     FileManager::Pump();
     Renderer::PresentAndClear();
     Renderer::BeginFrame();
-    m_queue->BeginFrame();
+    m_stage->Queue().BeginFrame();
     m_view->Update();
-    m_queue->EndFrame();
+    m_stage->Queue().EndFrame();
     Renderer::EndFrame();
-    std::vector<std::int16_t> out(2 * 800);
-    Sound::getMixer()->Render(out.data(), 800);
-    Sound::Update();
-    GameSound::UpdateEffects();
+    DialogTest::DialogStage::SoundFrame();
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
@@ -88,7 +65,7 @@ class ViewFrames {
   }
 
  private:
-  std::unique_ptr<SpDrawManager> m_queue;
+  std::optional<DialogTest::DialogStage> m_stage;
   std::unique_ptr<CutsceneView::DialogueView> m_view;
 };
 

@@ -3,24 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "../dialog/dialog_stage.h"
 #include "cutscenes/dialog/velora_dialog_manager.h"
 #include "cutscenes/dialog/word_bubble_dialog.h"
-#include "engine/sprite/sp_anim_frame.h"
-#include "engine/sprite/sp_draw_manager.h"
-#include "platform/audio/mixer.h"
 #include "runtime/base/app_flags.h"
 #include "runtime/base/lookup2.h"
 #include "runtime/files/file_manager.h"
-#include "runtime/fonts/font_manager.h"
-#include "runtime/gamesound/game_sound.h"
 #include "runtime/gamesound/sound_table.h"
 #include "runtime/gamesound/voice_lines.h"
-#include "runtime/render/renderer.h"
-#include "runtime/sound/sound.h"
-#include "support/fake_graphics_device.h"
 
 namespace {
 
@@ -32,47 +26,26 @@ class DialogueViewTest : public ::testing::TestWithParam<int> {
     FileManager::SetDataFolder(VELORA_TEST_DATA_DIR);
     FileManager::Init();
     FileManager::SetCompletionPolicy(FileManager::CompletionPolicy::kAllAtNextPump);
-    Renderer::SetPlatform(&TestSupport::MakeFakeDevice, &TestSupport::SmallDesktop);
-    Renderer::Init();
-    Renderer::CheckDevice();
-    FontManager::Init();
-    m_queue = std::make_unique<SpDrawManager>();
-    Sound::InitParams params;
-    params.makeMixer = &Platform::MakeMixer;
-    params.openDevice = false;
-    params.maxSamples = GameSound::kEffectSlotCount + 4;
-    params.settingsPath = "/nonexistent/vantorpc.ini";
-    Sound::Init(params);
-    GameSound::Init();
-    GameSound::SetVoiceLanguage(GetParam());
+    m_stage.emplace(GetParam());
   }
   void TearDown() override {
     m_view.reset();
-    GameSound::Shutdown();
-    Sound::Shutdown();
-    m_queue.reset();
-    SpAnim::ReleaseDrawnFrames();
-    FontManager::Shutdown();
-    Renderer::Shutdown();
-    GameSound::SetVoiceLanguage(0);
+    m_stage.reset();
     FileManager::SetCompletionPolicy(FileManager::CompletionPolicy::kAsReadsFinish);
     FileManager::Shutdown();
   }
   void Frame() {
     FileManager::Pump();
-    m_queue->BeginFrame();
+    m_stage->Queue().BeginFrame();
     m_view->Update();
-    m_queue->EndFrame();
-    std::vector<std::int16_t> out(2 * 800);
-    Sound::getMixer()->Render(out.data(), 800);
-    Sound::Update();
-    GameSound::UpdateEffects();
+    m_stage->Queue().EndFrame();
+    DialogTest::DialogStage::SoundFrame();
   }
   const WordBubbleDialog* Current() {
     return static_cast<const WordBubbleDialog*>(m_view->GetManager().GetListHead(Tlbx::Dialog::kQueueList));
   }
 
-  std::unique_ptr<SpDrawManager> m_queue;
+  std::optional<DialogTest::DialogStage> m_stage;
   std::unique_ptr<CutsceneView::DialogueView> m_view;
 };
 
