@@ -126,18 +126,24 @@ std::vector<std::uint8_t> ReadSourceOrDie(const std::filesystem::path& path) {
   return std::move(*bytes);
 }
 
-// The source a rule's from=FILE names, resolved in the manifest's folder and read;
-// nothing (and the rule failed) when the option is missing or the file unreadable.
+// A source file a rule names, resolved in the manifest's folder and read; nothing
+// (and the rule failed) when the name leaves the folder or the file is unreadable.
+std::optional<std::vector<std::uint8_t>> ReadSource(Rule& rule, const std::string& name,
+                                                    std::filesystem::path& source) {
+  if (!rule.Owner().ResolveSource(rule.Line(), rule.Folder(), name, source)) return std::nullopt;
+  auto bytes = ReadWholeFile(source, kMaxSourceBytes);
+  if (!bytes) rule.Fail("cannot read '" + source.string() + "'");
+  return bytes;
+}
+
+// The source a rule's from=FILE names, as ReadSource; the rule fails without the option.
 std::optional<std::vector<std::uint8_t>> ReadFromSource(Rule& rule, std::filesystem::path& source) {
   const std::string* from = rule.Option("from");
   if (!from) {
     rule.Fail("'" + rule.Kind() + "' needs from=FILE");
     return std::nullopt;
   }
-  if (!rule.Owner().ResolveSource(rule.Line(), rule.Folder(), *from, source)) return std::nullopt;
-  auto bytes = ReadWholeFile(source, kMaxSourceBytes);
-  if (!bytes) rule.Fail("cannot read '" + source.string() + "'");
-  return bytes;
+  return ReadSource(rule, *from, source);
 }
 
 // include FILE: the rules of another manifest file.
@@ -212,12 +218,8 @@ void Sounds(Rule& rule) {
   float seconds;
   if (!SoundStyleArgument(rule, style, seconds)) return;
   std::filesystem::path source;
-  if (!rule.Owner().ResolveSource(rule.Line(), rule.Folder(), rule.Arg(1), source)) return;
-  const auto bytes = ReadWholeFile(source, kMaxSourceBytes);
-  if (!bytes) {
-    rule.Fail("cannot read '" + source.string() + "'");
-    return;
-  }
+  const auto bytes = ReadSource(rule, rule.Arg(1), source);
+  if (!bytes) return;
   LineReader lines(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
   std::string_view line;
   std::vector<std::string> words;
