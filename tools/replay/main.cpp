@@ -1,7 +1,6 @@
 // velora_replay: plays the game headless from a script and prints a trace and a
 // checksum of the world, so two runs and two builds can be compared.
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -27,18 +26,6 @@ constexpr char kUsage[] =
     "  --expect-state M  fail unless the flow reaches state M (current, or asked for); the run ends there\n"
     "  --no-draw         build every frame's drawing but rasterise none of it: the same world and\n"
     "                    checksum, several times faster\n";
-
-bool ParseNumber(const char* text, std::uint32_t& out) {
-  if (text == nullptr || *text == '\0' || std::strlen(text) > 10) return false;
-  std::uint64_t value = 0;
-  for (const char* p = text; *p != '\0'; ++p) {
-    if (*p < '0' || *p > '9') return false;
-    value = value * 10 + static_cast<std::uint64_t>(*p - '0');
-  }
-  if (value > 0xFFFFFFFFull) return false;
-  out = static_cast<std::uint32_t>(value);
-  return true;
-}
 
 std::unique_ptr<Platform::GraphicsDevice> MakeRecordingDevice(int, int, std::string&) {
   return std::make_unique<ReplayTools::RecordingDevice>();
@@ -75,7 +62,7 @@ int main(int argc, char** argv) {
     if (option != "--state" && option != "--frames" && option != "--seed" && option != "--trace" &&
         option != "--expect-state")
       return BadArgument("unknown option '" + option + "'");
-    if (!ParseNumber(value, number)) return BadArgument(option + " needs a decimal number");
+    if (value == nullptr || !ReplayScript::ParseDecimal(value, 0xFFFFFFFFu, number)) return BadArgument(option + " needs a decimal number");
     ++i;
     if (option == "--state") {
       options.hasState = true;

@@ -3,21 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace {
-
-bool ParseNumber(const std::string& word, std::uint32_t& out) {
-  if (word.empty() || word.size() > 10) return false;
-  std::uint64_t value = 0;
-  for (char c : word) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + static_cast<std::uint64_t>(c - '0');
-  }
-  if (value > 0xFFFFFFFFull) return false;
-  out = static_cast<std::uint32_t>(value);
-  return true;
-}
-
-}  // namespace
+#include "tools/replay/replay_script.h"
 
 bool ReplayExpectation::ReadFile(const std::string& path, std::string& error) {
   *this = ReplayExpectation{};
@@ -53,7 +39,7 @@ bool ReplayExpectation::ReadFile(const std::string& path, std::string& error) {
       return false;
     }
     std::uint32_t parsed = 0;
-    if (!ParseNumber(value, parsed)) {
+    if (!ReplayScript::ParseDecimal(value, 0xFFFFFFFFu, parsed)) {
       error = where + key + " takes a decimal number, not '" + value + "'";
       return false;
     }

@@ -41,19 +41,6 @@ std::vector<std::string_view> Words(std::string_view line) {
   return words;
 }
 
-// Decimal digits only, at most max.
-bool ParseNumber(std::string_view word, std::uint32_t max, std::uint32_t& out) {
-  if (word.empty() || word.size() > 10) return false;
-  std::uint64_t value = 0;
-  for (char c : word) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + static_cast<std::uint64_t>(c - '0');
-  }
-  if (value > max) return false;
-  out = static_cast<std::uint32_t>(value);
-  return true;
-}
-
 // Printable in a message: a word from the file may hold any byte.
 std::string Shown(std::string_view word) {
   std::string shown;
@@ -85,6 +72,18 @@ int ReplayScript::FindAction(std::string_view name) {
   return -1;
 }
 
+bool ReplayScript::ParseDecimal(std::string_view word, std::uint32_t max, std::uint32_t& out) {
+  if (word.empty() || word.size() > 10) return false;
+  std::uint64_t value = 0;
+  for (char c : word) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  if (value > max) return false;
+  out = static_cast<std::uint32_t>(value);
+  return true;
+}
+
 bool ReplayScript::Parse(std::string_view text, const std::string& name, std::string& error) {
   m_lines.clear();
   std::vector<Line> lines;
@@ -106,7 +105,7 @@ bool ReplayScript::Parse(std::string_view text, const std::string& name, std::st
 
     Line line;
     line.lineNumber = lineNumber;
-    if (!ParseNumber(words[0], kMaxFrame, line.frame))
+    if (!ParseDecimal(words[0], kMaxFrame, line.frame))
       return fail("the line must start with a frame number 0.." + std::to_string(kMaxFrame) + ", not '" +
                   Shown(words[0]) + "'");
     if (words.size() < 2) return fail("a frame number with no action");
@@ -116,7 +115,7 @@ bool ReplayScript::Parse(std::string_view text, const std::string& name, std::st
 
     if (words[1] == kEndLevel) {
       std::uint32_t exitIndex = 0;
-      if (words.size() != 3 || !ParseNumber(words[2], 255, exitIndex))
+      if (words.size() != 3 || !ParseDecimal(words[2], 255, exitIndex))
         return fail("end-level takes one exit index 0..255");
       line.kind = Kind::kEndLevel;
       line.exitIndex = static_cast<std::uint8_t>(exitIndex);

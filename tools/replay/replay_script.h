@@ -40,6 +40,10 @@ class ReplayScript {
   // The action of a name, or -1.
   static int FindAction(std::string_view name);
 
+  // Decimal digits only, at most max: the one number form of scripts, expectation
+  // files and velora_replay's options.
+  static bool ParseDecimal(std::string_view word, std::uint32_t max, std::uint32_t& out);
+
  private:
   std::vector<Line> m_lines;
 };
