@@ -1,17 +1,25 @@
 #include "tools/replay/replay_expectation.h"
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "tools/replay/replay_script.h"
 
 bool ReplayExpectation::ReadFile(const std::string& path, std::string& error) {
   *this = ReplayExpectation{};
-  std::ifstream file(path);
+  std::ifstream file(path, std::ios::binary);
   if (!file) {
     error = path + ": missing (every script needs its expected state and checksum beside it)";
     return false;
   }
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  return Parse(text, path, error);
+}
+
+bool ReplayExpectation::Parse(std::string_view text, const std::string& name, std::string& error) {
+  *this = ReplayExpectation{};
+  std::istringstream file{std::string(text)};
   std::string line;
   int number = 0;
   while (std::getline(file, line)) {
@@ -20,7 +28,7 @@ bool ReplayExpectation::ReadFile(const std::string& path, std::string& error) {
     std::istringstream words(line.substr(0, line.find('#')));
     std::string key, value, extra;
     if (!(words >> key)) continue;
-    const std::string where = path + ":" + std::to_string(number) + ": ";
+    const std::string where = name + ":" + std::to_string(number) + ": ";
     if (!(words >> value) || (words >> extra)) {
       error = where + "expected '<key> <value>'";
       return false;

@@ -6,12 +6,15 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class ReplayExpectation {
  public:
   // False with "path: what is wrong" in error.
   bool ReadFile(const std::string& path, std::string& error);
+  // The same over text already read; name goes into the messages.
+  bool Parse(std::string_view text, const std::string& name, std::string& error);
 
   // velora_replay's options for the run (without --script).
   std::vector<std::string> GetArguments() const;
