@@ -6,15 +6,9 @@
 // - PeakMemory: peak resident memory (VmHWM) of velora_replay playing the level,
 //   against the same program on the debug screen (goal: under 128 MiB).
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -22,12 +16,11 @@
 #include <vector>
 
 #include "runtime/files/file_manager.h"
+#include "tools/replay/child_process.h"
 #include "tools/replay/recording_device.h"
 #include "tools/replay/replay_expectation.h"
 #include "tools/replay/replay_runner.h"
 #include "tools/replay/replay_script.h"
-
-extern char** environ;
 
 namespace {
 
@@ -211,31 +204,17 @@ void LevelLoad_Baseline(benchmark::State& state) {
 
 // Peak resident memory of a velora_replay run, in MiB (0 with an error).
 double PeakMiB(const std::vector<std::string>& arguments, std::string& error) {
-  std::vector<std::string> copies = arguments;
-  std::string program = VELORA_REPLAY_PROGRAM;
-  std::vector<char*> argv{program.data()};
-  for (std::string& argument : copies) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) {
+  const std::string program = VELORA_REPLAY_PROGRAM;
+  const ReplayTools::ChildRun run = ReplayTools::RunChild(program, arguments, false, "");
+  if (!run.started) {
     error = "cannot start " + program;
     return 0;
   }
-  int status = 0;
-  rusage usage{};
-  while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
-  }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  if (run.exitCode != 0) {
     error = program + " failed";
     return 0;
   }
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is VmHWM in KiB
+  return static_cast<double>(run.peakKiB) / 1024.0;
 }
 
 void PeakMemory(benchmark::State& state, bool level) {

@@ -3,10 +3,6 @@
 // and the checksum is the one stored beside the script in <name>.expected. VELORA_REGENERATE_REPLAYS=1 stores the checksums of this build
 // instead (explain a changed one in its commit).
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -19,9 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/replay/child_process.h"
 #include "tools/replay/replay_expectation.h"
-
-extern char** environ;
 
 namespace {
 
@@ -37,43 +32,14 @@ struct RunOutput {
 
 RunOutput RunReplay(const std::vector<std::string>& arguments, const std::string& errorFile) {
   RunOutput output;
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) return output;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::vector<char*> argv;
-  std::string program = VELORA_REPLAY_PROGRAM;
-  argv.push_back(program.data());
-  std::vector<std::string> copies = arguments;
-  for (std::string& argument : copies) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(pipeEnds[1]);
-  std::string text;
-  char buffer[65536];
-  for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) != 0;) {
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
-    text.append(buffer, static_cast<std::size_t>(got));
-  }
-  close(pipeEnds[0]);
-  if (spawned != 0) return output;
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  output.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  const ReplayTools::ChildRun run = ReplayTools::RunChild(VELORA_REPLAY_PROGRAM, arguments, true, errorFile);
+  if (!run.started) return output;
+  output.exitCode = run.exitCode;
   std::ifstream errors(errorFile);
   output.errors.assign(std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>());
   if (output.errors.size() > 2000) output.errors = "..." + output.errors.substr(output.errors.size() - 2000);
   std::remove(errorFile.c_str());
-  std::istringstream lines(text);
+  std::istringstream lines(run.out);
   for (std::string line; std::getline(lines, line);) output.lines.push_back(line);
   return output;
 }
