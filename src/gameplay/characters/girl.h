@@ -10,7 +10,6 @@
 #include "gameplay/characters/girl_timers.h"
 #include "gameplay/entities/velora_entity.h"
 #include "runtime/base/vec2fx.h"
-#include "runtime/files/file_ref.h"
 
 class FileRefList;
 class PlayerTeamLink;
@@ -280,11 +279,8 @@ class Girl : public VeloraEntity {
   FrameCounter m_quickTurnWindow{5};
   FrameCounter m_apexHang{0};
   const K2d::AnimSpec* m_sequences[kSequenceRoleCount] = {};
-  K2d::AnimSpec m_sequenceCopy{};
   std::uint8_t m_outfit = 0;
-  FileRef m_outfitBank;
   std::uint8_t m_comboEnabled = 1;
   std::int32_t m_comboIndex = kComboRestart;
   std::uint8_t m_previousState = 0;
-  Vec2Fx m_extraVector;
 };
