@@ -35,6 +35,16 @@ constexpr bool FramesFit(const K2d::AnimSpec& spec, const BankLayout& layout, bo
   return true;
 }
 
+// Every record of a table fits the layout; isAttack(i) tells whether record i is
+// an attack.
+template <std::size_t N, class IsAttack>
+constexpr bool TableFits(const K2d::AnimSpec (&records)[N], const BankLayout& layout, IsAttack isAttack) {
+  for (std::size_t i = 0; i < N; ++i) {
+    if (!FramesFit(records[i], layout, isAttack(static_cast<int>(i)))) return false;
+  }
+  return true;
+}
+
 // The record sends the event at some point of its walk.
 constexpr bool HasEvent(const K2d::AnimSpec& spec, std::uint8_t event) {
   for (std::size_t i = 0; i < spec.pairCount; ++i) {

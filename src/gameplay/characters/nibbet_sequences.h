@@ -75,17 +75,9 @@ inline constexpr K2d::AnimSpec kSetB[kEntryCount] = NIBBET_SET(B);
 
 constexpr bool IsAttackEntry(int entry) { return entry <= kAirAttack; }
 
-constexpr bool SetsFitLayout() {
-  for (int i = 0; i < kEntryCount; ++i) {
-    const bool attack = IsAttackEntry(i);
-    if (!CharacterFrames::FramesFit(kSetA[i], kLayout, attack) ||
-        !CharacterFrames::FramesFit(kSetB[i], kLayout, attack)) {
-      return false;
-    }
-  }
-  return true;
-}
-static_assert(SetsFitLayout(), "a record shows a frame its bank layout does not hold where it should");
+static_assert(CharacterFrames::TableFits(kSetA, kLayout, IsAttackEntry) &&
+                  CharacterFrames::TableFits(kSetB, kLayout, IsAttackEntry),
+              "a record shows a frame its bank layout does not hold where it should");
 
 // Palette row of each outfit; outfits past 6 take set A's row.
 inline constexpr std::uint8_t kOutfitPaletteRows[] = {0, 0, 3, 5, 2, 1, 4};

@@ -128,13 +128,9 @@ inline constexpr K2d::AnimSpec kRope = K2d::MakeAnimSpec(kRopeBank, 0, kRopePair
 
 constexpr bool IsAttackRecord(int record) { return record <= kAirAttack; }
 
-constexpr bool TableFitsLayout() {
-  for (int i = 0; i < kRecordCount; ++i) {
-    if (!CharacterFrames::FramesFit(kRecords[i], kLayout, IsAttackRecord(i))) return false;
-  }
-  return CharacterFrames::FramesFit(kRope, kRopeLayout, false);
-}
-static_assert(TableFitsLayout(), "a record shows a frame its bank layout does not hold where it should");
+static_assert(CharacterFrames::TableFits(kRecords, kLayout, IsAttackRecord) &&
+                  CharacterFrames::FramesFit(kRope, kRopeLayout, false),
+              "a record shows a frame its bank layout does not hold where it should");
 
 // The pair that shows swing position `index`, so the swing starts on the drawing
 // of the position her offset gave.

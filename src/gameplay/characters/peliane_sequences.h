@@ -53,13 +53,8 @@ inline constexpr K2d::AnimSpec kRecords[kRecordCount] = {
 
 constexpr bool IsAttackRecord(int record) { return record <= kAirAttack; }
 
-constexpr bool TableFitsLayout() {
-  for (int i = 0; i < kRecordCount; ++i) {
-    if (!CharacterFrames::FramesFit(kRecords[i], kLayout, IsAttackRecord(i))) return false;
-  }
-  return true;
-}
-static_assert(TableFitsLayout(), "a record shows a frame its bank layout does not hold where it should");
+static_assert(CharacterFrames::TableFits(kRecords, kLayout, IsAttackRecord),
+              "a record shows a frame its bank layout does not hold where it should");
 static_assert(CharacterFrames::HasEvent(kRecords[kFastTurn], 8) && CharacterFrames::HasEvent(kRecords[kFastTurn], 9));
 
 }  // namespace PelianeSequences

@@ -60,13 +60,8 @@ inline constexpr K2d::AnimSpec kRecords[kRecordCount] = {
 
 constexpr bool IsAttackRecord(int record) { return record <= kAirAttack; }
 
-constexpr bool TableFitsLayout() {
-  for (int i = 0; i < kRecordCount; ++i) {
-    if (!CharacterFrames::FramesFit(kRecords[i], kLayout, IsAttackRecord(i))) return false;
-  }
-  return true;
-}
-static_assert(TableFitsLayout(), "a record shows a frame its bank layout does not hold where it should");
+static_assert(CharacterFrames::TableFits(kRecords, kLayout, IsAttackRecord),
+              "a record shows a frame its bank layout does not hold where it should");
 static_assert(CharacterFrames::HasEvent(kRecords[kGrab], 13) && CharacterFrames::HasEvent(kRecords[kLetGo], 12));
 
 // The knocked-away sword's own bank: spinning, then lying on the ground.
