@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 #include "engine/k2d/anim_spec.h"
 
@@ -37,9 +38,9 @@ constexpr bool FramesFit(const K2d::AnimSpec& spec, const BankLayout& layout, bo
 
 // Every record of a table fits the layout; isAttack(i) tells whether record i is
 // an attack.
-template <std::size_t N, class IsAttack>
-constexpr bool TableFits(const K2d::AnimSpec (&records)[N], const BankLayout& layout, IsAttack isAttack) {
-  for (std::size_t i = 0; i < N; ++i) {
+template <class Table, class IsAttack>
+constexpr bool TableFits(const Table& records, const BankLayout& layout, IsAttack isAttack) {
+  for (std::size_t i = 0; i < std::size(records); ++i) {
     if (!FramesFit(records[i], layout, isAttack(static_cast<int>(i)))) return false;
   }
   return true;

@@ -1,7 +1,10 @@
 // The sequences the heroine and Peliane share: one frame layout for frames 0 to 89
 // of their banks, so their common records play the same drawings with the same
-// events. Each character adds her own records after these.
+// events. Each character's table starts with these records and adds her own.
 #pragma once
+
+#include <array>
+#include <cstddef>
 
 #include "gameplay/characters/character_frames.h"
 
@@ -40,5 +43,42 @@ inline constexpr P kAltIdlePairs[] = {{8, 74}, {8, 75}, {8, 76}, {8, 77}, {kLoop
 inline constexpr P kAltRunPairs[] = {{5, 78}, {5, 79}, {5, 80}, {5, 81}, {5, 82}, {5, 83}, {kLoop, 0}};
 inline constexpr P kAltTurnPairs[] = {{4, 84}, {4, 85}, {kEvent, 9}, {4, 86}, {kEvent, 8}, {kEnd, 0}};
 inline constexpr P kAltQuickTurnPairs[] = {{4, 87}, {4, 88}, {4, 89}, {kEvent, 8}, {kEnd, 0}};
+
+// The shared records, in table order; the five ground attacks follow each other.
+enum SharedRecord : int {
+  kAttack1, kAttack2, kAttack3, kAttack4, kAttack5,
+  kAirAttack, kHurt, kAirHurt, kRatHurt, kIdle, kJump, kJumpTop, kFall, kFallLoop, kLand, kRun, kTurn,
+  kQuickTurn, kToDefaultSet, kToAlternateSet, kCrank, kKnockedOut,
+  kAltIdle, kAltRun, kAltTurn, kAltQuickTurn,
+  kSharedRecordCount,
+};
+
+constexpr bool IsAttackRecord(int record) { return record <= kAirAttack; }
+
+// A character's whole table: the shared records naming her bank, then her own.
+template <std::size_t N>
+constexpr std::array<K2d::AnimSpec, kSharedRecordCount + N> MakeTable(const char* bank,
+                                                                      const K2d::AnimSpec (&own)[N]) {
+  const K2d::AnimSpec shared[] = {
+      K2d::MakeAnimSpec(bank, 0, kAttack1Pairs),      K2d::MakeAnimSpec(bank, 0, kAttack2Pairs),
+      K2d::MakeAnimSpec(bank, 0, kAttack3Pairs),      K2d::MakeAnimSpec(bank, 0, kAttack4Pairs),
+      K2d::MakeAnimSpec(bank, 0, kAttack5Pairs),      K2d::MakeAnimSpec(bank, 0, kAirAttackPairs),
+      K2d::MakeAnimSpec(bank, 0, kHurtPairs),         K2d::MakeAnimSpec(bank, 0, kAirHurtPairs),
+      K2d::MakeAnimSpec(bank, 0, kRatHurtPairs),      K2d::MakeAnimSpec(bank, 0, kIdlePairs),
+      K2d::MakeAnimSpec(bank, 0, kJumpPairs),         K2d::MakeAnimSpec(bank, 0, kJumpTopPairs),
+      K2d::MakeAnimSpec(bank, 0, kFallPairs),         K2d::MakeAnimSpec(bank, 0, kFallLoopPairs),
+      K2d::MakeAnimSpec(bank, 0, kLandPairs),         K2d::MakeAnimSpec(bank, 0, kRunPairs),
+      K2d::MakeAnimSpec(bank, 0, kTurnPairs),         K2d::MakeAnimSpec(bank, 0, kQuickTurnPairs),
+      K2d::MakeAnimSpec(bank, 0, kToDefaultSetPairs), K2d::MakeAnimSpec(bank, 0, kToAlternateSetPairs),
+      K2d::MakeAnimSpec(bank, 0, kCrankPairs),        K2d::MakeAnimSpec(bank, 0, kKnockedOutPairs),
+      K2d::MakeAnimSpec(bank, 0, kAltIdlePairs),      K2d::MakeAnimSpec(bank, 0, kAltRunPairs),
+      K2d::MakeAnimSpec(bank, 0, kAltTurnPairs),      K2d::MakeAnimSpec(bank, 0, kAltQuickTurnPairs),
+  };
+  static_assert(sizeof shared / sizeof shared[0] == kSharedRecordCount);
+  std::array<K2d::AnimSpec, kSharedRecordCount + N> table{};
+  for (std::size_t i = 0; i < kSharedRecordCount; ++i) table[i] = shared[i];
+  for (std::size_t i = 0; i < N; ++i) table[kSharedRecordCount + i] = own[i];
+  return table;
+}
 
 }  // namespace GirlSharedSequences

@@ -118,14 +118,14 @@ void Peliane::InstallDefaultSet() {
 }
 
 void Peliane::InstallModeSet(bool fast) {
-  SetSequenceForRole(kSeqIdle, &kRecords[fast ? kFastIdle : kIdle]);
+  SetSequenceForRole(kSeqIdle, fast ? &kRecords[kFastIdle] : &kRecords[kIdle]);
   SetSequenceForRole(kSeqJump, &kRecords[kJump]);
   SetSequenceForRole(kSeqJumpTop, &kRecords[kJumpTop]);
   SetSequenceForRole(kSeqFall, &kRecords[kFall]);
   SetSequenceForRole(kSeqFallLoop, &kRecords[kFallLoop]);
   SetSequenceForRole(kSeqLand, &kRecords[kLand]);
-  SetSequenceForRole(kSeqRun, &kRecords[fast ? kFastRun : kRun]);
-  SetSequenceForRole(kSeqTurn, &kRecords[fast ? kFastTurn : kTurn]);
+  SetSequenceForRole(kSeqRun, fast ? &kRecords[kFastRun] : &kRecords[kRun]);
+  SetSequenceForRole(kSeqTurn, fast ? &kRecords[kFastTurn] : &kRecords[kTurn]);
 }
 
 void Peliane::UseDefaultAnims() {

@@ -187,7 +187,7 @@ void Tamsel::CallCatInIfOut() {
   if (pTeam && pTeam->IsNibbetOut()) pTeam->CallNibbetIn();
 }
 
-void Tamsel::PlayHurtForSword() { PlaySequence(&kRecords[m_holdsSword ? kHurt : kSwordlessHurt], true); }
+void Tamsel::PlayHurtForSword() { PlaySequence(m_holdsSword ? &kRecords[kHurt] : &kRecords[kSwordlessHurt], true); }
 
 void Tamsel::ThrowSwordIfRequested() {
   if (!m_swordLostRequest) return;

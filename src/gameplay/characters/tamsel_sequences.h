@@ -21,13 +21,9 @@ inline constexpr char kOutfitBankFormat[] = "_%dmsel_anm.anb";
 inline constexpr int kOutfitCount = 10;
 inline constexpr CharacterFrames::BankLayout kLayout{106, 0, 23};
 
-// The records, in table order; the five ground attacks follow each other.
+// Her own records follow the shared ones.
 enum Record : int {
-  kAttack1, kAttack2, kAttack3, kAttack4, kAttack5,
-  kAirAttack, kHurt, kAirHurt, kRatHurt, kIdle, kJump, kJumpTop, kFall, kFallLoop, kLand, kRun, kTurn,
-  kQuickTurn, kToDefaultSet, kToAlternateSet, kCrank, kKnockedOut,
-  kAltIdle, kAltRun, kAltTurn, kAltQuickTurn,
-  kGrab, kHang, kHangMove, kLetGo,
+  kGrab = kSharedRecordCount, kHang, kHangMove, kLetGo,
   kSwordlessHurt, kSwordRegained,
   kRecordCount,
 };
@@ -39,26 +35,12 @@ inline constexpr P kLetGoPairs[] = {{4, 98}, {4, 99}, {kEvent, 12}, {kEnd, 0}};
 inline constexpr P kSwordlessHurtPairs[] = {{6, 100}, {6, 101}, {6, 102}, {kEvent, 6}, {kEnd, 0}};
 inline constexpr P kSwordRegainedPairs[] = {{6, 103}, {6, 104}, {6, 105}, {kEnd, 0}};
 
-inline constexpr K2d::AnimSpec kRecords[kRecordCount] = {
-    K2d::MakeAnimSpec(kBank, 0, kAttack1Pairs),       K2d::MakeAnimSpec(kBank, 0, kAttack2Pairs),
-    K2d::MakeAnimSpec(kBank, 0, kAttack3Pairs),       K2d::MakeAnimSpec(kBank, 0, kAttack4Pairs),
-    K2d::MakeAnimSpec(kBank, 0, kAttack5Pairs),       K2d::MakeAnimSpec(kBank, 0, kAirAttackPairs),
-    K2d::MakeAnimSpec(kBank, 0, kHurtPairs),          K2d::MakeAnimSpec(kBank, 0, kAirHurtPairs),
-    K2d::MakeAnimSpec(kBank, 0, kRatHurtPairs),       K2d::MakeAnimSpec(kBank, 0, kIdlePairs),
-    K2d::MakeAnimSpec(kBank, 0, kJumpPairs),          K2d::MakeAnimSpec(kBank, 0, kJumpTopPairs),
-    K2d::MakeAnimSpec(kBank, 0, kFallPairs),          K2d::MakeAnimSpec(kBank, 0, kFallLoopPairs),
-    K2d::MakeAnimSpec(kBank, 0, kLandPairs),          K2d::MakeAnimSpec(kBank, 0, kRunPairs),
-    K2d::MakeAnimSpec(kBank, 0, kTurnPairs),          K2d::MakeAnimSpec(kBank, 0, kQuickTurnPairs),
-    K2d::MakeAnimSpec(kBank, 0, kToDefaultSetPairs),  K2d::MakeAnimSpec(kBank, 0, kToAlternateSetPairs),
-    K2d::MakeAnimSpec(kBank, 0, kCrankPairs),         K2d::MakeAnimSpec(kBank, 0, kKnockedOutPairs),
-    K2d::MakeAnimSpec(kBank, 0, kAltIdlePairs),       K2d::MakeAnimSpec(kBank, 0, kAltRunPairs),
-    K2d::MakeAnimSpec(kBank, 0, kAltTurnPairs),       K2d::MakeAnimSpec(kBank, 0, kAltQuickTurnPairs),
+inline constexpr K2d::AnimSpec kOwnRecords[] = {
     K2d::MakeAnimSpec(kBank, 0, kGrabPairs),          K2d::MakeAnimSpec(kBank, 0, kHangPairs),
     K2d::MakeAnimSpec(kBank, 0, kHangMovePairs),      K2d::MakeAnimSpec(kBank, 0, kLetGoPairs),
     K2d::MakeAnimSpec(kBank, 0, kSwordlessHurtPairs), K2d::MakeAnimSpec(kBank, 0, kSwordRegainedPairs),
 };
-
-constexpr bool IsAttackRecord(int record) { return record <= kAirAttack; }
+inline constexpr std::array<K2d::AnimSpec, kRecordCount> kRecords = MakeTable(kBank, kOwnRecords);
 
 static_assert(CharacterFrames::TableFits(kRecords, kLayout, IsAttackRecord),
               "a record shows a frame its bank layout does not hold where it should");
