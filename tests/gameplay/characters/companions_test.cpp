@@ -331,7 +331,9 @@ TEST_P(OriskaLaunchTest, FlingsHerFromWhereSheLetGo) {
   EXPECT_EQ(Her().GetX(), anchor.x + Px(c.dx));
   EXPECT_EQ(Her().GetY(), anchor.y + Px(c.dy));
   EXPECT_EQ(Her().GetVelocity().x, c.vx);
-  if (jumped) EXPECT_EQ(Her().GetVelocity().y, -40320);  // -9.84375
+  if (jumped) {
+    EXPECT_EQ(Her().GetVelocity().y, -40320);  // -9.84375
+  }
   EXPECT_EQ(Her().IsFacingLeft(), c.facesLeftAfter);
   EXPECT_TRUE(Her().IsMapCollisionEnabled());
 }
