@@ -13,7 +13,7 @@
 
 #include "platform/render/graphics_device.h"
 #include "platform/video/ogg_video_playback.h"
-#include "platform/video/texture_picture_target.h"
+#include "runtime/video/texture_picture_target.h"
 #include "tools/writers/ogg_theora_writer.h"
 
 namespace {
@@ -85,7 +85,7 @@ void RunFrames(benchmark::State& state, int width, int height, Work work) {
     }
   }
   BufferTarget buffer(pixels.data(), width * 4);
-  Platform::TexturePictureTarget textureTarget(texture.get());
+  TexturePictureTarget textureTarget(texture.get());
   Platform::PictureTarget* target = nullptr;
   if (work == Work::kDecodeStripes) target = &buffer;
   if (work == Work::kDecodeConvertUpload) target = &textureTarget;

@@ -5,16 +5,6 @@
 namespace Platform {
 namespace {
 
-class TargetAdapter final : public PictureTarget {
- public:
-  explicit TargetAdapter(VideoPictureTarget& target) : m_target(target) {}
-  void* Lock(int& pitch) override { return m_target.Lock(pitch); }
-  void Unlock() override { m_target.Unlock(); }
-
- private:
-  VideoPictureTarget& m_target;
-};
-
 class OggFilePlayback final : public VideoPlayback {
  public:
   explicit OggFilePlayback(Mixer* mixer) : m_mixer(mixer) {}
@@ -33,9 +23,7 @@ class OggFilePlayback final : public VideoPlayback {
   }
 
   bool Update(double elapsedSeconds, VideoPictureTarget* target, bool bottomUp) override {
-    if (target == nullptr) return m_playback.Update(elapsedSeconds, nullptr, bottomUp);
-    TargetAdapter adapter(*target);
-    return m_playback.Update(elapsedSeconds, &adapter, bottomUp);
+    return m_playback.Update(elapsedSeconds, target, bottomUp);
   }
   std::vector<std::size_t> TakeSourcesEndedEarly() override { return m_playback.TakeSourcesEndedEarly(); }
   bool HasPicture() const override { return m_playback.HasPicture(); }

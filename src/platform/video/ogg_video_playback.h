@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/video/video_playback.h"
+
 namespace Platform {
 
 class Mixer;
@@ -54,13 +56,8 @@ inline constexpr int kMaxVideoSide = 4096;
 enum class ChromaLayout : std::uint8_t { k420, k422, k444 };
 
 // Where Update converts a new picture while it is decoded, stripe by stripe, with
-// its rows still in cache. Lock answers null when there is nowhere to write now.
-class PictureTarget {
- public:
-  virtual ~PictureTarget() = default;
-  virtual void* Lock(int& pitch) = 0;
-  virtual void Unlock() = 0;
-};
+// its rows still in cache: the game's own target, so its callers need no adapter.
+using PictureTarget = VideoPictureTarget;
 
 class OggVideoPlayback {
  public:

@@ -6,21 +6,7 @@
 #include "runtime/base/assert.h"
 #include "runtime/files/file_manager.h"
 #include "runtime/render/renderer.h"
-
-namespace {
-
-// A texture as the place a picture is converted into while it decodes.
-class TexturePictureTarget final : public VideoPictureTarget {
- public:
-  explicit TexturePictureTarget(Platform::Texture* texture) : m_texture(texture) {}
-  void* Lock(int& pitch) override { return m_texture->Lock(pitch); }
-  void Unlock() override { m_texture->Unlock(); }
-
- private:
-  Platform::Texture* m_texture;
-};
-
-}  // namespace
+#include "runtime/video/texture_picture_target.h"
 
 VideoTextureRenderer* VideoTextureRenderer::m_instance = nullptr;
 VideoPlaybackMaker VideoTextureRenderer::s_makePlayback = nullptr;

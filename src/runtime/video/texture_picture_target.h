@@ -2,18 +2,14 @@
 #pragma once
 
 #include "platform/render/graphics_device.h"
-#include "platform/video/ogg_video_playback.h"
+#include "runtime/video/video_playback.h"
 
-namespace Platform {
-
-class TexturePictureTarget final : public PictureTarget {
+class TexturePictureTarget final : public VideoPictureTarget {
  public:
-  explicit TexturePictureTarget(Texture* texture) : m_texture(texture) {}
+  explicit TexturePictureTarget(Platform::Texture* texture) : m_texture(texture) {}
   void* Lock(int& pitch) override { return m_texture->Lock(pitch); }
   void Unlock() override { m_texture->Unlock(); }
 
  private:
-  Texture* m_texture;
+  Platform::Texture* m_texture;
 };
-
-}  // namespace Platform
