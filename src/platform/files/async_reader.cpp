@@ -83,12 +83,9 @@ void AsyncReader::WorkerLoop() {
     const Request request = m_requests.Pop();
     m_requestCount.store(m_requests.count, std::memory_order_release);
     lock.unlock();
-    int error = 0;
-    const std::int64_t n = ReadFromStart(request.handle, request.buffer, request.capacity, &error);
-    const std::uint32_t bytes = n < 0 ? 0u : static_cast<std::uint32_t>(n);
-    if (n >= 0) error = 0;
+    const Done done = Read(request.handle, request.buffer, request.capacity, request.completion, request.context);
     lock.lock();
-    m_posted.Push({request.completion, request.context, error, bytes});
+    m_posted.Push(done);
     m_postedCount.store(m_posted.count, std::memory_order_release);
     m_doneReady.notify_all();
   }
@@ -103,7 +100,7 @@ int AsyncReader::RunTaken(std::unique_lock<std::mutex>& lock) {
     m_postedCount.store(m_posted.count, std::memory_order_release);
     --m_outstanding;
     lock.unlock();
-    done.completion(done.error, done.bytesRead, done.context);
+    done.Run();
     ++ran;
     lock.lock();
   }

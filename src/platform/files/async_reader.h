@@ -7,7 +7,6 @@
 // belongs to the program's heap, and a block must not change threads.
 #pragma once
 
-#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -22,7 +21,6 @@ namespace Platform {
 class AsyncReader final : public FileManager::AsyncReader {
  public:
   using Completion = FileManager::AsyncReader::Completion;
-  static constexpr int kMaxOutstanding = 4;
 
   AsyncReader();
   // Lets the read in hand finish, drops posted completions, joins the worker.
@@ -55,26 +53,6 @@ class AsyncReader final : public FileManager::AsyncReader {
     Completion completion;
     void* context;
   };
-  struct Done {
-    Completion completion;
-    void* context;
-    int error;
-    std::uint32_t bytesRead;
-  };
-  // Fixed rings: at most kMaxOutstanding reads exist at once, so neither overflows.
-  template <typename T>
-  struct Ring {
-    std::array<T, kMaxOutstanding> items{};
-    int first = 0, count = 0;
-    void Push(const T& item) { items[(first + count++) % kMaxOutstanding] = item; }
-    T Pop() {
-      T item = items[first];
-      first = (first + 1) % kMaxOutstanding;
-      --count;
-      return item;
-    }
-  };
-
   // Spins briefly until pred holds before sleeping: a read handed over and its
   // completion taken back cost two thread wake-ups otherwise, more than a small file's read.
   template <typename Pred>

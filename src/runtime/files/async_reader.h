@@ -4,6 +4,7 @@
 // manager uses InlineReader.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -30,6 +31,39 @@ class AsyncReader {
   virtual int Outstanding() const = 0;
   // Blocks until a completion is posted, without running it.
   virtual void WaitUntilPosted() = 0;
+
+  // Reads started and not yet completed at most at once.
+  static constexpr int kMaxOutstanding = 4;
+
+ protected:
+  // A finished read whose completion has not run yet.
+  struct Done {
+    Completion completion;
+    void* context;
+    int error;
+    std::uint32_t bytesRead;
+    void Run() const { completion(error, bytesRead, context); }
+  };
+  // The whole read, on the calling thread.
+  static Done Read(Platform::FileHandle handle, void* buffer, std::uint32_t capacity, Completion completion,
+                   void* context) {
+    int error = 0;
+    const std::int64_t n = Platform::ReadFromStart(handle, buffer, capacity, &error);
+    return {completion, context, n < 0 ? error : 0, n < 0 ? 0u : static_cast<std::uint32_t>(n)};
+  }
+  // A fixed ring: no more than kMaxOutstanding reads exist at once, so it never overflows.
+  template <typename T>
+  struct Ring {
+    std::array<T, kMaxOutstanding> items{};
+    int first = 0, count = 0;
+    void Push(const T& item) { items[(first + count++) % kMaxOutstanding] = item; }
+    T Pop() {
+      T item = items[first];
+      first = (first + 1) % kMaxOutstanding;
+      --count;
+      return item;
+    }
+  };
 };
 
 using AsyncReaderMaker = std::unique_ptr<AsyncReader> (*)();

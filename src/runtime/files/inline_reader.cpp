@@ -6,13 +6,8 @@ namespace FileManager {
 
 void InlineReader::StartRead(Platform::FileHandle handle, void* buffer, std::uint32_t capacity, Completion completion,
                              void* context) {
-  Assert(m_count < kMaxPosted, "InlineReader: more than %d reads outstanding\n", kMaxPosted);
-  int error = 0;
-  const std::int64_t n = Platform::ReadFromStart(handle, buffer, capacity, &error);
-  const std::uint32_t bytes = n < 0 ? 0u : static_cast<std::uint32_t>(n);
-  if (n >= 0) error = 0;
-  m_posted[(m_first + m_count) % kMaxPosted] = {completion, context, error, bytes};
-  ++m_count;
+  Assert(m_posted.count < kMaxOutstanding, "InlineReader: more than %d reads outstanding\n", kMaxOutstanding);
+  m_posted.Push(Read(handle, buffer, capacity, completion, context));
 }
 
 // Every read is finished once started: waiting only runs what was posted.
@@ -22,11 +17,8 @@ int InlineReader::WaitAlertable(int /*timeoutMs*/) { return RunPosted(); }
 // later wait, as with the I/O thread.
 int InlineReader::RunPosted() {
   int ran = 0;
-  for (int taken = m_count; taken > 0; --taken) {
-    const Done done = m_posted[m_first];
-    m_first = (m_first + 1) % kMaxPosted;
-    --m_count;
-    done.completion(done.error, done.bytesRead, done.context);
+  for (int taken = m_posted.count; taken > 0; --taken) {
+    m_posted.Pop().Run();
     ++ran;
   }
   return ran;

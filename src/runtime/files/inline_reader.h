@@ -3,33 +3,21 @@
 // I/O thread would, for the next wait or pump. Runs repeat exactly.
 #pragma once
 
-#include <array>
-
 #include "runtime/files/async_reader.h"
 
 namespace FileManager {
 
 class InlineReader final : public AsyncReader {
  public:
-  static constexpr int kMaxPosted = 4;
-
   void StartRead(Platform::FileHandle handle, void* buffer, std::uint32_t capacity, Completion completion,
                  void* context) override;
   int WaitAlertable(int timeoutMs) override;
   int RunPosted() override;
-  int Outstanding() const override { return m_count; }
+  int Outstanding() const override { return m_posted.count; }
   void WaitUntilPosted() override {}
 
  private:
-  struct Done {
-    Completion completion;
-    void* context;
-    int error;
-    std::uint32_t bytesRead;
-  };
-  std::array<Done, kMaxPosted> m_posted{};
-  int m_first = 0;
-  int m_count = 0;
+  Ring<Done> m_posted;
 };
 
 }  // namespace FileManager
