@@ -42,8 +42,6 @@ class VeloraWorld : public Game::State,
   static constexpr int kLayerRefCount = 10;
   // The second girl switch waits this long after the first.
   static constexpr std::uint32_t kSwitchCooldownFrames = 30;
-  // Seen-flags of the object scan: types 0 to 76.
-  static constexpr int kObjectTypeCount = 77;
 
   VeloraWorld();
   ~VeloraWorld() override;
