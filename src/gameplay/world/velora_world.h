@@ -211,6 +211,8 @@ class VeloraWorld : public Game::State,
   std::uint8_t m_loadingSequenceIndex = 0;
   std::uint16_t m_loadingAnimStep = 0;
   std::uint8_t m_framesSincePreload = 0;
+  // A sub-scene's layers after its first, counted at its load's first step.
+  std::uint8_t m_subSceneLayerCount = 0;
   int m_loadingCatX = 0;
   int m_loadingCatY = 0;
   std::uint8_t m_loadingCatMirrored = 0;

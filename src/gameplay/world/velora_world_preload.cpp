@@ -179,7 +179,7 @@ void VeloraWorld::SubSceneLoadStep() {
       m_pLayerRefs[n++] = layer;
     }
     Assert(!first, "VeloraWorld: sub-scene %s names no layer file", sceneName);
-    m_framesSincePreload = static_cast<std::uint8_t>(n);
+    m_subSceneLayerCount = static_cast<std::uint8_t>(n);
     ++m_loadStep;
   }
   if (ready(2)) {
@@ -192,7 +192,7 @@ void VeloraWorld::SubSceneLoadStep() {
     ++m_loadStep;
   }
   if (ready(4)) {
-    for (int k = 0; k < m_framesSincePreload; ++k) m_pSubSceneSet->Add(RequestTileset(m_pLayerRefs[k]));
+    for (int k = 0; k < m_subSceneLayerCount; ++k) m_pSubSceneSet->Add(RequestTileset(m_pLayerRefs[k]));
     ++m_loadStep;
   }
   if (ready(5)) {
