@@ -1,5 +1,6 @@
 #include "gameplay/world/rooftops_world.h"
 
+#include "gameplay/level/level_balloon_layer.h"
 #include "runtime/files/file_manager.h"
 #include "runtime/files/file_ref_list.h"
 #include "runtime/flow/game_flow.h"
@@ -22,6 +23,6 @@ void RooftopsWorld::SelectScene() { SelectPlainScene(); }
 
 void RooftopsWorld::PreloadExtraLayers(FileRefList& set, FileRef& slot) {
   if (GetCurrentStateNumber() != kBalloonLevel) return;
-  slot = FileManager::MakeRefAsync("balloon.lyb");
+  slot = FileManager::MakeRefAsync(LevelBalloonLayer::kFileName);
   set.Add(slot);
 }
