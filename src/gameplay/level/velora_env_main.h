@@ -204,7 +204,6 @@ class VeloraEnvMain : public Qex::EnvMain {
   // DrawEffects after the entities (effects, dialogue, then the overlay).
   EffectList& GetEffectList() { return m_effects; }
   ValueFader& GetValueFader() { return m_fader; }
-  ValueFader& GetFader() { return m_fader; }
   void UpdateEffects();
   void DrawEffects();
 

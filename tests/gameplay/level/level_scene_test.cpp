@@ -498,14 +498,14 @@ TEST_F(LevelTick, TheLevelsFrameDarkensAndClearsThePlayfield) {
   records = {Record(60, 10, 10)};
   RecordingLevel env;
   Load(env, 50, 50);
-  env.GetFader().SetTarget(ValueFader::kOpaque, kFxOne);
+  env.GetValueFader().SetTarget(ValueFader::kOpaque, kFxOne);
   for (int frame = 0; frame < 60; ++frame) env.Tick();
-  EXPECT_TRUE(env.GetFader().IsOpaque());
-  EXPECT_EQ(env.GetFader().GetOverlay()->GetAlpha(), 31);
-  env.GetFader().SetTarget(0, 0);
+  EXPECT_TRUE(env.GetValueFader().IsOpaque());
+  EXPECT_EQ(env.GetValueFader().GetOverlay()->GetAlpha(), 31);
+  env.GetValueFader().SetTarget(0, 0);
   env.Tick();
-  EXPECT_TRUE(env.GetFader().IsClear());
-  EXPECT_EQ(env.GetFader().GetOverlay()->GetAlpha(), 0);
+  EXPECT_TRUE(env.GetValueFader().IsClear());
+  EXPECT_EQ(env.GetValueFader().GetOverlay()->GetAlpha(), 0);
 }
 
 TEST_F(LevelTick, ADoorStartSkipsTheFirstFrameAndNoTeamPlacesNobody) {
