@@ -611,12 +611,7 @@ void VeloraEnvMain::CheckExit(const VeloraEntity* pGirl) {
 void VeloraEnvMain::TestTriggerZones(const VeloraEntity* pGirl) {
   const ZoneArray* pZones = GetExtendedZones();
   if (pGirl == nullptr || pZones == nullptr) return;
-  if (m_waitForMarkers) {
-    K2d::EntityList::Walker walker(m_objectList);
-    while (K2d::Entity* pEntity = walker.Next()) {
-      if (pEntity->GetId() == kTypeMarker) return;
-    }
-  }
+  if (m_waitForMarkers && FindEntityByType(kTypeMarker, m_objectList) != nullptr) return;
   for (std::uint32_t i = 0; i < pZones->GetCount(); ++i) {
     const ZoneRecord& zone = pZones->GetZone(i);
     if (!IsExtendedZoneLive(i) || zone.p1 == 0 || !zone.rect.ContainsPoint(pGirl->GetPosition())) continue;
