@@ -79,10 +79,6 @@ ObjectPreloadRow* FindRow(std::uint8_t type) {
   return nullptr;
 }
 
-std::uint8_t TypeOf(const std::uint8_t* pRecords, std::size_t i) {
-  return pRecords[i * SceneObject::kSize + 12];
-}
-
 }  // namespace
 
 const ObjectPreloadRow* FindObjectPreloadRow(std::uint8_t type) { return FindRow(type); }
@@ -92,7 +88,7 @@ int PreloadObjectTypes(const std::uint8_t* pRecords, std::size_t count, FileRefL
   bool promptLoaded = false;
   int rowsRun = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    const std::uint8_t type = TypeOf(pRecords, i);
+    const std::uint8_t type = SceneObject::TypeAt(pRecords, i);
     // Past the seen-flags: no class has such a type.
     if (type >= kPreloadTypeCount || seen[type]) continue;
     seen[type] = true;
@@ -111,7 +107,7 @@ int PreloadObjectTypes(const std::uint8_t* pRecords, std::size_t count, FileRefL
 
 bool PreloadSubSceneObjectTypes(const std::uint8_t* pRecords, std::size_t count, FileRefList& set) {
   for (std::size_t i = 0; i < count; ++i) {
-    if (TypeOf(pRecords, i) != kTypeSpider) continue;
+    if (SceneObject::TypeAt(pRecords, i) != kTypeSpider) continue;
     if (const ObjectPreloadRow* row = FindRow(kTypeSpider); row->preload != nullptr) row->preload(set);
     return true;
   }

@@ -448,7 +448,7 @@ std::uint32_t VeloraEnvMain::RoomKey(const char* roomName) {
 void VeloraEnvMain::CountCoinsInLayer(const std::uint8_t* pRecords, std::size_t count, std::uint32_t& gold,
                                       std::uint32_t& silver) {
   for (std::size_t i = 0; i < count; ++i) {
-    const std::uint8_t type = pRecords[i * SceneObject::kSize + 12];
+    const std::uint8_t type = SceneObject::TypeAt(pRecords, i);
     if (type == kTypeGoldCoin) ++gold;
     if (type == kTypeSilverCoin) ++silver;
   }
