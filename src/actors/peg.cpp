@@ -31,8 +31,6 @@ Peg::~Peg() = default;
 
 void Peg::Preload(FileRefList& list) { list.Add(FileManager::MakeRefAsync(kBankName)); }
 
-void Peg::Tick() { VeloraEnemy::Tick(); }
-
 void Peg::InitState() {
   if (GetState() != kStateIdle) return;
   GetVelocity().x = 0;

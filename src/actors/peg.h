@@ -25,7 +25,6 @@ class Peg : public VeloraEnemy {
   Peg(VeloraEnvMain* pEnv, VeloraSP* pSpawnPoint);
   ~Peg() override;
 
-  void Tick() override;
   void InitState() override;
   void UpdateState() override;
   // The damage does not matter: only Oriska's reach counts.

@@ -31,8 +31,6 @@ ActorEdrik::ActorEdrik(VeloraEnvMain* pEnv) : CSActor(pEnv) {
 
 ActorEdrik::~ActorEdrik() = default;
 
-void ActorEdrik::Tick() { VeloraEntity::Tick(); }
-
 void ActorEdrik::InitState() {
   ApplyGravity();
   if (EnterScriptedState(kStand, kWalk, kWalkSpeed)) return;

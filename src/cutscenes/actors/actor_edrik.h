@@ -27,7 +27,6 @@ class ActorEdrik : public CSActor, public SwordDropListener {
   explicit ActorEdrik(VeloraEnvMain* pEnv);
   ~ActorEdrik() override;
 
-  void Tick() override;
   void InitState() override;
   void UpdateState() override;
   void OnCulled() override {}

@@ -25,8 +25,6 @@ ActorOdalie::ActorOdalie(VeloraEnvMain* pEnv, VeloraSP* pSpawnPoint) : CSActor(p
 
 ActorOdalie::~ActorOdalie() = default;
 
-void ActorOdalie::Tick() { VeloraEntity::Tick(); }
-
 void ActorOdalie::InitState() {
   ApplyGravity();
   EnterScriptedState(kStand, kWalk, kWalkSpeed);

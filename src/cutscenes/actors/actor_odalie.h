@@ -15,7 +15,6 @@ class ActorOdalie : public CSActor {
   ActorOdalie(VeloraEnvMain* pEnv, VeloraSP* pSpawnPoint);
   ~ActorOdalie() override;
 
-  void Tick() override;
   void InitState() override;
   void UpdateState() override;
   void OnCulled() override {}

@@ -23,8 +23,6 @@ ActorSolenne::ActorSolenne(VeloraEnvMain* pEnv, VeloraSP* pSpawnPoint) : CSActor
 
 ActorSolenne::~ActorSolenne() = default;
 
-void ActorSolenne::Tick() { VeloraEntity::Tick(); }
-
 void ActorSolenne::InitState() {
   ApplyGravity();
   EnterScriptedState(kStand, kWalk, kWalkSpeed);

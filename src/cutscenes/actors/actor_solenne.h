@@ -14,7 +14,6 @@ class ActorSolenne : public CSActor {
   ActorSolenne(VeloraEnvMain* pEnv, VeloraSP* pSpawnPoint);
   ~ActorSolenne() override;
 
-  void Tick() override;
   void InitState() override;
   void UpdateState() override;
   void OnCulled() override {}

@@ -29,8 +29,6 @@ ActorTobrin::ActorTobrin(VeloraEnvMain* pEnv, VeloraSP* pSpawnPoint) : VeloraEnt
 
 ActorTobrin::~ActorTobrin() = default;
 
-void ActorTobrin::Tick() { VeloraEntity::Tick(); }
-
 void ActorTobrin::InitState() {
   ApplyGravity();
   if (GetState() == kStateStand) {

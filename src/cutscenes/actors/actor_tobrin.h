@@ -15,7 +15,6 @@ class ActorTobrin : public VeloraEntity {
   ActorTobrin(VeloraEnvMain* pEnv, VeloraSP* pSpawnPoint);
   ~ActorTobrin() override;
 
-  void Tick() override;
   void InitState() override;
   void UpdateState() override;
   void OnCulled() override {}

@@ -18,8 +18,6 @@ ActorVauquier::ActorVauquier(VeloraEnvMain* pEnv) : CSActor(pEnv) { SetAnim(new 
 
 ActorVauquier::~ActorVauquier() = default;
 
-void ActorVauquier::Tick() { VeloraEntity::Tick(); }
-
 void ActorVauquier::InitState() {
   ApplyGravity();
   EnterScriptedState(kStand, kWalk, kWalkSpeed);

@@ -12,7 +12,6 @@ class ActorVauquier : public CSActor {
   explicit ActorVauquier(VeloraEnvMain* pEnv);
   ~ActorVauquier() override;
 
-  void Tick() override;
   void InitState() override;
   void UpdateState() override;
   void OnCulled() override {}
