@@ -10,6 +10,7 @@
 #include "gameplay/level/level_world_link.h"
 #include "gameplay/level/velora_env_main.h"
 #include "runtime/base/assert.h"
+#include "runtime/base/fixed.h"
 
 namespace {
 
@@ -107,9 +108,10 @@ void BalloonLayer::Steer() {
   const auto angle = static_cast<std::int32_t>(std::atan2(static_cast<float>(dy), static_cast<float>(dx)) *
                                                (32768.0f / 3.14159265f));
   const double radians = static_cast<double>(angle) * 3.14159265358979323846 / 32768.0;
-  const std::int64_t cosine = RoundHalfAway(std::cos(radians) * kFxOne);
-  const std::int64_t sine = RoundHalfAway(std::sin(radians) * kFxOne);
-  m_velocity = Vec2Fx(static_cast<Fixed>((cosine * kSpeed + 2048) >> 12), static_cast<Fixed>((sine * kSpeed + 2048) >> 12));
+  // In double, not FxCos and FxSin: their float rounding differs at a few angles.
+  const Fixed cosine = RoundHalfAway(std::cos(radians) * kFxOne);
+  const Fixed sine = RoundHalfAway(std::sin(radians) * kFxOne);
+  m_velocity = Vec2Fx(FxMul(cosine, kSpeed), FxMul(sine, kSpeed));
   m_arrived = 0;
 }
 
