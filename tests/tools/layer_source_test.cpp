@@ -102,6 +102,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"Unknown", "tileset t.tsb\nlayer 1\n", "bad.txt:2: unknown statement 'layer'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(LayerSourceTest, AMarkPastTheObjectsReachIsNamed) {
+  // 4096 cells of 8 world pixels: the mark's column 4097 starts at pixel 32768.
+  const std::string text = "tileset t.tsb\nmark s start\nmap\n" + std::string(4096, '.') + "s\nend\n";
+  Tools::LayerSource layer;
+  std::vector<std::string> errors;
+  EXPECT_FALSE(ParseLayerSource(text, "wide.txt", layer, errors));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "wide.txt:4: mark 's' in column 4097 lies past world pixel 32767, the farthest an object reaches");
+}
+
 TEST(TilesetSourceTest, TilesAreNumberedInOrderAfterTheEmptyOne) {
   Tools::TilesetSource tiles;
   std::vector<std::string> errors;

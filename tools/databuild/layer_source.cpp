@@ -257,6 +257,12 @@ bool ParseLayerLines(const std::vector<SourceLine>& lines, const std::string& fi
         ObjectRecord record = mark->second.record;
         long x, y;
         MarkPosition(record.type, static_cast<long>(c), static_cast<long>(top + r), x, y);
+        // A map without a typeset may be wider than an object record can reach.
+        if (x > INT16_MAX || y > INT16_MAX) {
+          p.Fail(rows[r]->Where(), std::string("mark '") + letter + "' in column " + std::to_string(c + 1) +
+                                       " lies past world pixel 32767, the farthest an object reaches");
+          continue;
+        }
         record.x = static_cast<std::int16_t>(x);
         record.y = static_cast<std::int16_t>(y);
         placed.push_back(PlacedObject{PackObjectRecord(record), rows[r]->Where()});
