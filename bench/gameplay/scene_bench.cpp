@@ -4,7 +4,6 @@
 // same run.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "engine/formats/layer_file.h"
+#include "engine/formats/scene_file.h"
 #include "engine/sprite/sp_draw_manager.h"
 #include "gameplay/level/velora_env_main.h"
 #include "runtime/base/app_flags.h"
@@ -66,21 +66,23 @@ Tools::LayerSource Layer(std::uint16_t width, bool playfield) {
   return layer;
 }
 
-// The layer files a scene names (its non-empty entries), or none for a file too short.
-std::vector<std::string> SceneLayers(const std::vector<std::uint8_t>& scene) {
+// The layer files a scene names (its entries in use), or none for a bad scene.
+std::vector<std::string> SceneLayers(const std::vector<std::uint8_t>& bytes) {
   std::vector<std::string> layers;
-  if (scene.size() < 420) return layers;
-  for (int entry = 0; entry < 10; ++entry) {
-    const char* name = reinterpret_cast<const char*>(scene.data() + entry * 32);
-    const std::string layer(name, strnlen(name, 32));
-    if (!layer.empty() && layer[0] != '<') layers.push_back(layer);
+  char problem[128];
+  if (SceneFile::FindProblem(bytes.data(), bytes.size(), problem, sizeof problem)) return layers;
+  const SceneFile scene = SceneFile::Check(bytes.data(), bytes.size(), "sample scene");
+  for (int entry = 0; entry < SceneFile::kEntryCount; ++entry) {
+    if (!scene.IsEntryEmpty(entry) && *scene.GetLayerName(entry) != '\0') layers.emplace_back(scene.GetLayerName(entry));
   }
   return layers;
 }
 
 // The sample scene whose layer files are largest, copied with every tileset, typeset
-// and its layers beside the generated scene; empty when the data set is not built.
-std::string CopyLargestSampleScene(const std::filesystem::path& folder, std::vector<std::string>& copied) {
+// and its layers (in layers) beside the generated scene; empty when the data set is
+// not built.
+std::string CopyLargestSampleScene(const std::filesystem::path& folder, std::vector<std::string>& copied,
+                                   std::vector<std::string>& layers) {
   namespace fs = std::filesystem;
   const fs::path data = VELORA_BENCH_DATA_DIR;
   std::error_code error;
@@ -90,16 +92,17 @@ std::string CopyLargestSampleScene(const std::filesystem::path& folder, std::vec
     if (entry.path().extension() != ".scn") continue;
     const auto scene = Tools::ReadWholeFile(entry.path());
     if (!scene) continue;
+    std::vector<std::string> names = SceneLayers(*scene);
     std::uintmax_t bytes = 0;
-    for (const std::string& layer : SceneLayers(*scene)) bytes += fs::file_size(data / layer, error);
+    for (const std::string& layer : names) bytes += fs::file_size(data / layer, error);
     if (bytes > bestBytes) {
       bestBytes = bytes;
       best = entry.path().stem().string();
+      layers = std::move(names);
     }
   }
   if (best.empty()) return best;
-  const auto scene = Tools::ReadWholeFile(data / (best + ".scn"));
-  std::vector<std::string> files = SceneLayers(*scene);
+  std::vector<std::string> files = layers;
   files.push_back(best + ".scn");
   for (const fs::directory_entry& entry : fs::directory_iterator(data, error)) {
     if (entry.path().extension() == ".tsb" || entry.path().extension() == ".tyb") files.push_back(entry.path().filename().string());
@@ -142,11 +145,7 @@ struct World {
     black.width = 48;
     black.height = 32;
     WriteFile(folder / "black_screen.anb", Tools::WriteAnimBank(Tools::DrawFigureBank(black)));
-    sampleScene = CopyLargestSampleScene(folder, sampleFiles);
-    if (!sampleScene.empty()) {
-      const auto bytes = Tools::ReadWholeFile(folder / (sampleScene + ".scn"));
-      sampleLayers = SceneLayers(*bytes);
-    }
+    sampleScene = CopyLargestSampleScene(folder, sampleFiles, sampleLayers);
     FileManager::SetDataFolder(folder.string());
     FileManager::Init();
     g_appActive = 1;
