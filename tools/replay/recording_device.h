@@ -1,13 +1,11 @@
-// A drawing device that records what a frame asks for and rasterises nothing, so
+// A drawing device that counts the draws a frame asks for and rasterises nothing, so
 // a measurement sees the game thread's own work and not the renderer's, and a
 // replay that only wants the world runs several times faster.
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <mutex>
-#include <string>
 #include <vector>
 
 #include "platform/render/graphics_device.h"
@@ -33,23 +31,13 @@ class RecordingTexture final : public Platform::Texture {
 
 class RecordingDevice final : public Platform::GraphicsDevice {
  public:
-  struct Draw {
-    Platform::PrimitiveType type;
-    Platform::VertexFormat format;
-    std::uint32_t primitives;
-    Platform::Texture* texture;
-  };
-
   std::recursive_mutex& FrameMutex() override { return m_mutex; }
   bool IsLost() override { return false; }
   bool Reset(bool) override { return true; }
   void SetLogicalSize(int, int) override {}
-  void BeginScene() override { m_frame.clear(); }
+  void BeginScene() override { m_sceneDraws = 0; }
   void EndScene() override {}
-  void Present() override {
-    ++m_frames;
-    m_draws += m_frame.size();
-  }
+  void Present() override { m_draws += m_sceneDraws; }
   void Clear(std::uint32_t) override {}
   Platform::RenderStates& States() override { return m_states; }
   void SetTexture(int stage, Platform::Texture* texture) override { m_textures[stage] = texture; }
@@ -57,21 +45,19 @@ class RecordingDevice final : public Platform::GraphicsDevice {
   std::unique_ptr<Platform::Texture> CreateTexture(int width, int height) override {
     return std::make_unique<RecordingTexture>(width, height);
   }
-  void DrawPrimitiveUP(Platform::PrimitiveType type, Platform::VertexFormat format, const void*,
-                       std::uint32_t primitives) override {
-    m_frame.push_back({type, format, primitives, m_textures[0]});
+  void DrawPrimitiveUP(Platform::PrimitiveType, Platform::VertexFormat, const void*, std::uint32_t) override {
+    ++m_sceneDraws;
   }
   bool ReadPixels(std::uint32_t*, int, int) override { return false; }
 
-  std::uint64_t Frames() const { return m_frames; }
+  // The draws of every presented frame.
   std::uint64_t Draws() const { return m_draws; }
 
  private:
   std::recursive_mutex m_mutex;
   Platform::RenderStates m_states;
   Platform::Texture* m_textures[Platform::kTextureStages] = {};
-  std::vector<Draw> m_frame;
-  std::uint64_t m_frames = 0;
+  std::uint64_t m_sceneDraws = 0;
   std::uint64_t m_draws = 0;
 };
 
