@@ -3,13 +3,14 @@
 the first frame and jumps where she would stop at a wall or come to harm. Greedy:
 at each fault it backs up and tries a jump a few frames earlier (held for the
 longest rise, then shorter), keeps the first that carries her past the fault, and
-goes on from there. Writes the script text and its expectation beside it.
+goes on from there. Writes the script as OUT.txt; its OUT.expected (state,
+expect-state) is written by hand, and the replay test stores its checksum.
 
 Where something holds her back (the prince's balloon on the last rooftop level lets
 her run only a little ahead of it), --waits gives frames to let go of right before
 a jump: she stands, the balloon floats on, then she runs and jumps at once.
 
-  find_playthrough.py --replay build/tools/replay/velora_replay --state 19 \
+  find_playthrough.py --replay build/bin/velora_replay --state 19 \
       --expect-state 20 --out tests/replays/level01 --title "Level 1, the farm"
 """
 import argparse
@@ -81,8 +82,6 @@ def play(args, jumps, limit, start=(None, None)):
             if int(m[2]) == args.expect_state:
                 reached = True
                 break
-            if m[6] is None:
-                continue
             rec = (int(m[1]), float(m[4]), float(m[5]), int(m[6]), float(m[7]), int(m[8]))
             frames.append(rec)
             if watch.add(*rec) is not None:
