@@ -350,16 +350,6 @@ void Girl::CapRiseSpeed() {
   if (GetVelocity().y < kMaxRiseSpeed) GetVelocity().y = kMaxRiseSpeed;
 }
 
-void Girl::StartHurtBlink() {
-  m_invulnerability.Start();
-  m_hurtBlink.Start();
-}
-
-void Girl::StopHurtBlink() {
-  m_invulnerability.Stop();
-  m_hurtBlink.Stop();
-}
-
 // ---- Movement states ----
 
 void Girl::EnterSpawn() {}
@@ -641,7 +631,7 @@ void Girl::UpdateScripted() {
 void Girl::EnterHurt() {
   PlayerTeamLink* pTeam = Team();
   if (pTeam && pTeam->IsNibbetOut()) pTeam->CallNibbetIn();
-  StartHurtBlink();
+  SetInvulnerable(true);
   GetVelocity().x = 0;
   K2d::Entity::GetAcceleration().x = 0;
   PlayRole(kSeqHurt);
@@ -663,7 +653,7 @@ void Girl::EnterAirHurt() {
   CapRiseSpeed();
   PlayRole(kSeqAirHurt);
   PlayImpactSound();
-  StartHurtBlink();
+  SetInvulnerable(true);
 }
 
 void Girl::UpdateAirHurt() {
@@ -720,7 +710,7 @@ void Girl::UpdateHazard() {
 void Girl::EnterKnockedOut() {
   GetVelocity().x = 0;
   K2d::Entity::GetAcceleration().x = 0;
-  StopHurtBlink();
+  SetInvulnerable(false);
   m_vulnerable = 0;
   if (VeloraEnvMain* pEnv = GetEnvMain()) {
     pEnv->GetValueFader().SetTarget(ValueFader::kOpaque, kFxOne);
@@ -759,7 +749,7 @@ void Girl::RecoverFromKnockOut() {
   SetPosition(m_lastSafePosition);
   SetDrawDepth(kCharacterDrawDepth);
   m_knockedOut = 0;
-  StartHurtBlink();
+  SetInvulnerable(true);
   m_vulnerable = 1;
   SetVisible(false);
   SetState(kGirlIdle, false);

@@ -247,8 +247,6 @@ class Girl : public VeloraEntity {
   bool IsPressed(int action) const;
   void PlayAttackStep(bool force);
   void StepCombo();
-  void StartHurtBlink();
-  void StopHurtBlink();
   void RecoverFromKnockOut();
   static PlayerTeamLink* Team();
   static Fixed GetGauge();
