@@ -45,7 +45,8 @@ bool IsBreakableType(std::uint32_t type) {
 Girl::Girl(VeloraEnvMain* pEnv, GameActionMap* pActionMap)
     : VeloraEntity(pEnv, nullptr), m_pActionMap(pActionMap), m_hurtBlink(*this) {
   m_quickTurnWindow.Disable();
-  // Every character plays sequences; a subclass may install an anim of its own.
+  // Every character plays sequences from this anim. Palettes never reach the draw
+  // here, so none is named.
   SetAnim(new K2d::AnimGe(), true);
   // The game-over line loads with the level, so it never waits on the disc.
   ReferenceSound(static_cast<std::uint16_t>(SetVOSound(kGameOverVoice)));

@@ -1,6 +1,5 @@
 #include "gameplay/characters/nibbet.h"
 
-#include "engine/k2d/anim_ge.h"
 #include "gameplay/characters/nibbet_sequences.h"
 #include "gameplay/characters/velora_player.h"
 #include "runtime/gamesound/game_sound.h"
@@ -26,8 +25,6 @@ Nibbet::Nibbet(VeloraEnvMain* pEnv, GameActionMap* pActionMap)
     : Girl(pEnv, pActionMap), m_outfitPlayer(*this, kOutfitBankFormat) {
   SetHitsCostHealth(false);
   SetIsCat();
-  // Palettes never reach the draw here, so its file is not named.
-  SetAnim(new K2d::AnimGe(), true);
   ReferenceSound(kAttackSound);
   ReferenceSound(kImpactSound);
   InstallSet(false);

@@ -45,8 +45,6 @@ Oriska::Oriska(VeloraEnvMain* pEnv, GameActionMap* pActionMap)
   for (std::uint16_t sound : kAttackSounds) ReferenceSound(sound);
   for (std::uint16_t sound : kImpactSounds) ReferenceSound(sound);
   ReferenceSound(kSwingSound);
-  // Palettes never reach the draw here, so hers is not named.
-  SetAnim(new K2d::AnimGe(), true);
   m_pRibbon = new K2d::EntityAnim(pEnv);
   m_pRibbon->SetAnim(new K2d::AnimGe(), true);
   m_pRibbon->SetDrawDepth(kRibbonDrawDepth);

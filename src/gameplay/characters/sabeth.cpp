@@ -1,7 +1,6 @@
 #include "gameplay/characters/sabeth.h"
 
 #include "actors/attack_slot_limiter.h"
-#include "engine/k2d/anim_ge.h"
 #include "gameplay/characters/sabeth_sequences.h"
 #include "gameplay/entities/bow.h"
 #include "gameplay/entities/player_team_link.h"
@@ -30,8 +29,6 @@ Sabeth::Sabeth(VeloraEnvMain* pEnv, GameActionMap* pActionMap)
        {kDrawSound, kShotSound, Bow::kSoundImpact1, Bow::kSoundImpact2, kImpactSound, kViolinLoopSound}) {
     ReferenceSound(sound);
   }
-  // Palettes never reach the draw here, so hers is not named.
-  SetAnim(new K2d::AnimGe(), true);
   InstallLeftSet();
 }
 

@@ -1,7 +1,6 @@
 #include "gameplay/characters/tamsel.h"
 
 #include "engine/collision/map_collision.h"
-#include "engine/k2d/anim_ge.h"
 #include "engine/k2d/random_range.h"
 #include "gameplay/characters/tamsel_sequences.h"
 #include "gameplay/characters/tamsel_sword.h"
@@ -30,8 +29,6 @@ Tamsel::Tamsel(VeloraEnvMain* pEnv, GameActionMap* pActionMap)
     : Girl(pEnv, pActionMap), m_outfitPlayer(*this, kOutfitBankFormat) {
   for (std::uint16_t sound : kImpactSounds) ReferenceSound(sound);
   for (std::uint16_t sound : kAttackSounds) ReferenceSound(sound);
-  // Palettes never reach the draw here, so hers is not named.
-  SetAnim(new K2d::AnimGe(), true);
   InstallDefaultSet();
 }
 
