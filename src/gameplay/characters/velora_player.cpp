@@ -157,29 +157,21 @@ bool VeloraPlayer::SwitchGirl(std::uint8_t index, bool forced) {
   return true;
 }
 
-bool VeloraPlayer::SwitchToNextGirl() {
-  int available = 0;
-  for (int i = 0; i < kGirlCount; ++i) available += IsGirlAvailable(i) ? 1 : 0;
-  if (available < 2) return false;
-  // The next available one upward, wrapping to the heroine: girls join in order,
-  // so this is the next index or girl 0.
-  int next = m_currentGirl;
-  do {
-    next = next + 1 < kGirlCount ? next + 1 : 0;
-  } while (!IsGirlAvailable(next));
-  return SwitchGirl(static_cast<std::uint8_t>(next), false);
-}
+bool VeloraPlayer::SwitchToNextGirl() { return SwitchAlong(1); }
 
-bool VeloraPlayer::SwitchToPreviousGirl() {
+bool VeloraPlayer::SwitchToPreviousGirl() { return SwitchAlong(-1); }
+
+// The first available girl `step` places on, wrapping at either end; a girl who
+// has not joined yet is skipped.
+bool VeloraPlayer::SwitchAlong(int step) {
   int available = 0;
   for (int i = 0; i < kGirlCount; ++i) available += IsGirlAvailable(i) ? 1 : 0;
   if (available < 2) return false;
-  // Downward to the first available one; a girl who has not joined yet is skipped.
-  int candidate = m_currentGirl;
+  int index = m_currentGirl;
   do {
-    candidate = candidate > 0 ? candidate - 1 : kGirlCount - 1;
-  } while (!IsGirlAvailable(candidate));
-  return SwitchGirl(static_cast<std::uint8_t>(candidate), false);
+    index = (index + step + kGirlCount) % kGirlCount;
+  } while (!IsGirlAvailable(index));
+  return SwitchGirl(static_cast<std::uint8_t>(index), false);
 }
 
 bool VeloraPlayer::IsCatRestrictedState(std::uint32_t gameState) {

@@ -114,6 +114,8 @@ class VeloraPlayer {
   // The cat may come out here only while a scene holds the girl.
   static bool IsCatRestrictedState(std::uint32_t gameState);
   bool IsCatCallAllowed() const;
+  // step 1 for the next girl, -1 for the previous one.
+  bool SwitchAlong(int step);
   void ApplyOutfit(Girl& character, std::uint8_t outfit, bool deferred);
   void FollowCurrentGirl(bool snap) const;
 
