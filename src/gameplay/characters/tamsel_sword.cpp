@@ -18,12 +18,10 @@ namespace {
 constexpr std::uint8_t kFloorOnly = 8;
 constexpr std::uint32_t kHeroineDepth = 144;
 
-Vec2Fx VelocityFor(Angle angle, Fixed speed) { return Vec2Fx(FxMul(speed, FxCos(angle)), FxMul(speed, FxSin(angle))); }
-
 }  // namespace
 
 TamselSword::TamselSword(VeloraEnvMain* pEnv, Fixed x, Fixed y, Angle angle)
-    : Projectile(pEnv, Vec2Fx(x, y), angle, kSpeed), m_flightAngle(angle) {
+    : Projectile(pEnv, Vec2Fx(x, y), angle, kSpeed) {
   SetAnim(new K2d::AnimGe(), true);
   const VeloraPlayer* pTeam = VeloraPlayer::GetInstance();
   const Girl* pHeroine = pTeam ? pTeam->GetGirl(0) : nullptr;
@@ -50,7 +48,7 @@ void TamselSword::InitState() {
     case kSwordSpawn: SetSequence(&TamselSequences::kSwordSpin, false); break;
     case kSwordFlying:
       ApplyGravity();
-      GetVelocity() = VelocityFor(m_flightAngle, m_flightSpeed);
+      GetVelocity() = GetVelocityFromAngle();
       break;
     case kSwordLying:
       GetVelocity() = Vec2Fx();
@@ -62,16 +60,15 @@ void TamselSword::InitState() {
       GetMapContactFlags() = 0;
       SetActive(false);
       SetMapCollisionEnabled(false);
-      m_flightSpeed = kSpeed;
       Vec2Fx target;
       if (GetReturnPoint(target)) {
         const float dx = static_cast<float>(target.x - GetX()) / kFxOne;
         const float dy = static_cast<float>(target.y - GetY()) / kFxOne;
         const float units = Atan2Float(dy, dx) * 32768.0f / std::numbers::pi_v<float>;
-        m_flightAngle = static_cast<Angle>(static_cast<std::int32_t>(units));
+        SetAngle(static_cast<Angle>(static_cast<std::int32_t>(units)));
       }
       K2d::Entity::GetAcceleration() = Vec2Fx();
-      GetVelocity() = VelocityFor(m_flightAngle, m_flightSpeed);
+      GetVelocity() = GetVelocityFromAngle();
       SetSequenceAndAdvance(&TamselSequences::kSwordSpin, true, 0);
       break;
     }

@@ -34,8 +34,4 @@ class TamselSword : public Projectile {
 
   // The point it returns to: 40 px above the current girl.
   static bool GetReturnPoint(Vec2Fx& out);
-
- private:
-  Angle m_flightAngle;
-  Fixed m_flightSpeed = kSpeed;
 };

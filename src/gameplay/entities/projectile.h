@@ -25,6 +25,7 @@ class Projectile : public VeloraEntity {
   bool IsActive() const { return m_active != 0; }
   void SetActive(bool active) { m_active = active ? 1 : 0; }
   Angle GetAngle() const { return m_angle; }
+  void SetAngle(Angle angle) { m_angle = angle; }
   Fixed GetSpeed() const { return m_speed; }
   Fixed GetTipOffset() const { return m_tipOffset; }
   void SetTipOffset(Fixed offset) { m_tipOffset = offset; }
