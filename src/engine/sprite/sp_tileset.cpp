@@ -18,10 +18,8 @@ constexpr int kLineUnmapRange = 206;
 constexpr int kLineUnmapOverflow = 210;
 constexpr int kLineSwapIncomplete = 359;
 
-struct Bucket {
-  SpTileset* head = nullptr;
-  SpTileset* tail = nullptr;
-};
+using Bucket = SpTileset::CacheBucket;
+
 Bucket s_buckets[SpTileset::kBuckets];
 std::uint32_t s_loaded = 0;
 
@@ -50,7 +48,7 @@ std::uint32_t SpTileset::CountLoaded() { return s_loaded; }
 SpTileset* SpTileset::Acquire(const FileRef& file) {
   const void* data = file.GetData();
   const std::uint32_t hash = Math::Lookup2Word(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(data)));
-  for (SpTileset* t = s_buckets[hash & (kBuckets - 1)].head; t != nullptr; t = t->m_pNext) {
+  for (SpTileset* t = s_buckets[hash & (kBuckets - 1)].First(); t != nullptr; t = Bucket::Next(t)) {
     if (t->m_tilesetFileRef == file) {
       ++t->m_refCount;
       return t;
@@ -70,10 +68,7 @@ void SpTileset::Release() {
 
 SpTileset::SpTileset(const FileRef& file, std::uint32_t hash)
     : m_tilesetFileRef(file), m_file(TilesetFile::FromRef(file)), m_hash(hash) {
-  Bucket& bucket = s_buckets[hash & (kBuckets - 1)];
-  m_pPrev = bucket.tail;
-  (bucket.tail ? bucket.tail->m_pNext : bucket.head) = this;
-  bucket.tail = this;
+  s_buckets[hash & (kBuckets - 1)].PushBack(this);
   ++s_loaded;
   m_flags = static_cast<std::uint8_t>(m_file.GetFlags() & 1);
 
@@ -98,9 +93,7 @@ SpTileset::SpTileset(const FileRef& file, std::uint32_t hash)
 }
 
 SpTileset::~SpTileset() {
-  Bucket& bucket = s_buckets[m_hash & (kBuckets - 1)];
-  (m_pPrev ? m_pPrev->m_pNext : bucket.head) = m_pNext;
-  (m_pNext ? m_pNext->m_pPrev : bucket.tail) = m_pPrev;
+  s_buckets[m_hash & (kBuckets - 1)].Remove(this);
   --s_loaded;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/formats/tileset_file.h"
+#include "runtime/base/intrusive_list.h"
 #include "runtime/files/file_ref.h"
 
 class TextureBuffer;
@@ -60,8 +61,7 @@ class SpTileset {
   FileRef m_tilesetFileRef;
   TilesetFile m_file;
   std::uint32_t m_hash;
-  SpTileset* m_pNext = nullptr;
-  SpTileset* m_pPrev = nullptr;
+  ListLink<SpTileset> m_cacheLink;  // in its cache bucket
   std::uint32_t m_refCount = 1;
   std::uint8_t m_flags;
   // Wider than the file's 16 bits, so many maps sharing one matrix never wrap to 0.
@@ -77,4 +77,8 @@ class SpTileset {
   std::uint32_t m_numMatricesToUnload = 0;
   std::vector<std::uint16_t> m_loadList;
   std::vector<std::uint16_t> m_unloadList;
+
+ public:
+  // The entries of the cache with one hash bucket.
+  using CacheBucket = IntrusiveList<SpTileset, &SpTileset::m_cacheLink>;
 };
