@@ -246,7 +246,8 @@ void Mixer::GetVolumePan(SampleHandle handle, float* volume, float* pan) const {
 }
 
 SampleStatus Mixer::Status(SampleHandle handle) const {
-  AudioVoice* const sample = Voice(handle); return sample->status.load(std::memory_order_acquire); }
+  return Voice(handle)->status.load(std::memory_order_acquire);
+}
 
 int Mixer::LengthMs(SampleHandle handle) const {
   AudioVoice* const sample = Voice(handle);
