@@ -33,7 +33,6 @@ State* Make() {
 
 int s_viewOnNextScreen = -1;
 
-
 // The debug screen offers exactly the states that play. A level started from it has
 // three lives, as after the file select.
 State* MakeDebugScreen() {
@@ -118,10 +117,10 @@ constexpr StateEntry kStates[] = {
     {52, &Make<CastleWorld>},
     {53, &Make<VeloraVideoPlayer>},
     {54, &Make<VeloraVideoPlayer>},
+    {55, &MakeDebugScreen, true},
     {56, &SaveThenDebugScreen},
     {57, &ClearThenDebugScreen},
     {58, &UnlockThenDebugScreen},
-    {55, &MakeDebugScreen, true},
     {59, &MakeDebugScreen, true},
     {60, &MakeDebugScreen, true},
 };
