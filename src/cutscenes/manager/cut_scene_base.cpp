@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr std::uint8_t kGirlIdle = 2;
 constexpr std::uint32_t kStaggeredDepths[] = {145, 146, 147};
 constexpr std::uint32_t kLinedUpDepth = 144;
 
@@ -60,8 +59,8 @@ void CutSceneBase::End() {
   if (!pTeam) return;
   Girl* pCurrent = pTeam->GetCurrentGirl();
   Girl* pCat = pTeam->GetNibbet();
-  if (pCurrent && pCurrent->GetState() != kGirlIdle) pCurrent->SetState(kGirlIdle, true);
-  if (pCat && pCat->GetState() != kGirlIdle) pCat->SetState(kGirlIdle, true);
+  if (pCurrent && pCurrent->GetState() != Girl::kGirlIdle) pCurrent->SetState(Girl::kGirlIdle, true);
+  if (pCat && pCat->GetState() != Girl::kGirlIdle) pCat->SetState(Girl::kGirlIdle, true);
   if (pCurrent) pCurrent->SetCombatEnabled(true);
   for (int i = 0; i < SceneTeam::kGirlCount; ++i) {
     if (Girl* pGirl = pTeam->GetGirl(i)) {
