@@ -60,12 +60,8 @@ INSTANTIATE_TEST_SUITE_P(Table, WorldStates, testing::ValuesIn(PlayableWorldStat
                            return "State" + std::to_string(info.param) + "_" + FindWorldFamilyRow(info.param)->scene;
                          });
 
-class SubScenes : public SampleWorldFixture {
+class SubScenes : public WorldStates {
  protected:
-  void SetUp() override {
-    s_factory = &MakeWorldOrIdle;
-    SampleWorldFixture::SetUp();
-  }
   void RoundTrip(std::uint32_t state, std::uint8_t door, std::uint8_t back) {
     if (!Game::CanMakeGameState(state)) GTEST_SKIP() << "state " << state << " is not in the table";
     VeloraWorld* world = Start(state);
