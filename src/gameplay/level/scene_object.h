@@ -1,6 +1,7 @@
 // The 18-byte object record of a scene's layer file, as the spawned objects read it.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +12,13 @@ struct SceneObject {
   static constexpr std::uint16_t kFlagFlipY = 0x20;
   static constexpr std::size_t kTypeOffset = 12;
 
-  // The type of record i of a packed run of records, without copying it out.
+  // Record i of a packed run of records.
+  static SceneObject At(const std::uint8_t* pRecords, std::size_t i) {
+    SceneObject record;
+    std::copy_n(pRecords + i * kSize, kSize, record.bytes.begin());
+    return record;
+  }
+  // Its type, without copying it out.
   static std::uint8_t TypeAt(const std::uint8_t* pRecords, std::size_t i) { return pRecords[i * kSize + kTypeOffset]; }
 
   std::array<std::uint8_t, kSize> bytes{};

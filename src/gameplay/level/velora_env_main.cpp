@@ -121,8 +121,7 @@ void VeloraEnvMain::CreateSpawnPointsFromRecords(const std::uint8_t* pRecords, s
   const EntityFactory factory = GetEntityFactory();
   m_sceneRecords.assign(count, SceneObject());
   for (std::size_t i = 0; i < count; ++i) {
-    SceneObject& record = m_sceneRecords[i];
-    for (std::size_t b = 0; b < SceneObject::kSize; ++b) record.bytes[b] = pRecords[i * SceneObject::kSize + b];
+    SceneObject& record = m_sceneRecords[i] = SceneObject::At(pRecords, i);
     const int x = record.GetX();
     const int y = record.GetY();
     auto addTo = [&](Qex::SpawnController& controller) {
@@ -471,8 +470,7 @@ void VeloraEnvMain::SetupRoomsFromRecords(const std::uint8_t* pRecords, std::siz
   std::uint32_t silver = 0;
   CountCoinsInLayer(pRecords, count, gold, silver);
   for (std::size_t i = 0; i < count; ++i) {
-    SceneObject record;
-    for (std::size_t b = 0; b < SceneObject::kSize; ++b) record.bytes[b] = pRecords[i * SceneObject::kSize + b];
+    const SceneObject record = SceneObject::At(pRecords, i);
     const int type = record.GetType();
     if (type != kTypeCandelabraSwitch && type != kTypeDoorSwitch) continue;
     const int room = record.GetData0();
