@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -256,6 +257,23 @@ std::string Coins(const char* kind, int count) {
   std::string lines;
   for (int i = 0; i < count; ++i) lines += std::string("object ") + kind + " " + std::to_string(8 + i) + " 8\n";
   return lines;
+}
+
+TEST(SourceLines, IncludesThatMultiplyStopAtTheLineLimit) {
+  // Each file includes the next ten times: 10^6 lines of the last without the limit.
+  const Tools::DataBuild::SourceReader reader = [](const std::filesystem::path& path) -> std::optional<std::string> {
+    const std::string name = path.filename().string();
+    if (name == "f6.txt") return std::string("row\n");
+    std::string text;
+    for (int i = 0; i < 10; ++i) text += "include f" + std::to_string(name[1] - '0' + 1) + ".txt\n";
+    return text;
+  };
+  std::vector<Tools::DataBuild::SourceLine> lines;
+  std::vector<std::string> errors;
+  EXPECT_FALSE(Tools::DataBuild::ReadSourceLines("include f0.txt\n", "top.level", "src", &reader, lines, errors));
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(errors[0].find("the includes bring in more than 200000 lines"), std::string::npos) << errors[0];
+  EXPECT_LE(lines.size(), Tools::DataBuild::kMaxSourceLines);
 }
 
 class LevelRuleErrors : public testing::TestWithParam<BadWhole> {};

@@ -75,6 +75,11 @@ class Expander {
       Fail(fileName, line, "cannot read '" + full.string() + "'");
       return;
     }
+    // Files that include one another several times each multiply at every depth.
+    if (m_out.size() >= kMaxSourceLines) {
+      Fail(fileName, line, "the includes bring in more than " + std::to_string(kMaxSourceLines) + " lines");
+      return;
+    }
     if (m_inputs != nullptr) m_inputs->push_back(full);
     m_stack.push_back(full);
     Expand(*text, full.string());
