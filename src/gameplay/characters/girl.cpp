@@ -2,6 +2,7 @@
 
 #include "engine/k2d/anim_ge.h"
 #include "engine/k2d/entity_list.h"
+#include "engine/k2d/random_range.h"
 #include "engine/sprite/collision_layer.h"
 #include "gameplay/entities/player_team_link.h"
 #include "gameplay/entities/velora_enemy.h"
@@ -33,6 +34,13 @@ constexpr std::uint8_t kEventAirHurtEnd = 7;
 constexpr std::uint8_t kEventTurnEnd = 8;
 constexpr std::uint8_t kEventTurnToRun = 9;  // also the attack's chain window
 constexpr std::int16_t kCrankLoopIndex = 7;
+constexpr std::int8_t kCharacterSoundPriority = 80;
+constexpr std::int8_t kFullVolume = 127;
+constexpr std::int8_t kCentrePan = 64;
+
+void PlayCharacterSound(std::uint16_t sound) {
+  GameSound::PlayEffectUnique(sound, kCharacterSoundPriority, kFullVolume, kCentrePan, 0);
+}
 
 // Whole pixels toward zero.
 int TruncPixels(Fixed value) { return value / kFxOne; }
@@ -304,6 +312,14 @@ void Girl::SetInvulnerable(bool on) {
     m_invulnerability.Stop();
     m_hurtBlink.Stop();
   }
+}
+
+void Girl::PlayOnScreen(std::uint16_t sound) const {
+  if (IsOnScreen()) PlayCharacterSound(sound);
+}
+
+void Girl::PlayOneOnScreen(const std::uint16_t* pSounds, int count) const {
+  if (IsOnScreen()) PlayCharacterSound(pSounds[RandomInt(count)]);
 }
 
 PlayerTeamLink* Girl::Team() { return GetPlayerTeamLink(); }

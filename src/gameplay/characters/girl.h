@@ -4,6 +4,7 @@
 // invulnerability, blink and combo.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/k2d/anim_spec.h"
@@ -241,8 +242,17 @@ class Girl : public VeloraEntity {
   InvulnerabilityTimer& GetInvulnerabilityTimer() { return m_invulnerability; }
   BlinkEffect& GetHurtBlink() { return m_hurtBlink; }
   ComboTimer& GetComboTimer() { return m_comboTimer; }
+  // A character sound, only while she is on screen: unique, priority 80, full
+  // volume, centre pan.
+  void PlayOnScreen(std::uint16_t sound) const;
+  // One of the sounds at random; off screen nothing is drawn or played.
+  template <std::size_t N>
+  void PlayOnScreen(const std::uint16_t (&sounds)[N]) const {
+    PlayOneOnScreen(sounds, static_cast<int>(N));
+  }
 
  private:
+  void PlayOneOnScreen(const std::uint16_t* pSounds, int count) const;
   bool IsHeld(int action) const;
   bool IsPressed(int action) const;
   void PlayAttackStep(bool force);

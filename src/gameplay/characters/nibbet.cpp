@@ -2,7 +2,6 @@
 
 #include "gameplay/characters/nibbet_sequences.h"
 #include "gameplay/characters/velora_player.h"
-#include "runtime/gamesound/game_sound.h"
 
 namespace {
 
@@ -10,8 +9,6 @@ using namespace NibbetSequences;
 
 constexpr std::uint8_t kFloorBit = 8;
 constexpr Fixed kMaxRiseSpeed = -2 * kFxOne;
-
-void PlayCharacterSound(std::uint16_t sound) { GameSound::PlayEffectUnique(sound, 80, 127, 64, 0); }
 
 // The entry of a record in either set, or -1.
 int EntryOf(const K2d::AnimSpec* pRecord, const K2d::AnimSpec (&set)[kEntryCount]) {
@@ -176,10 +173,6 @@ void Nibbet::UpdateAirHurt() {
   MoveHorizontal();
 }
 
-void Nibbet::PlayAttackSound() {
-  if (IsOnScreen()) PlayCharacterSound(kAttackSound);
-}
+void Nibbet::PlayAttackSound() { PlayOnScreen(kAttackSound); }
 
-void Nibbet::PlayImpactSound() {
-  if (IsOnScreen()) PlayCharacterSound(kImpactSound);
-}
+void Nibbet::PlayImpactSound() { PlayOnScreen(kImpactSound); }

@@ -4,7 +4,6 @@
 #include "engine/k2d/anim_ge.h"
 #include "engine/k2d/camera.h"
 #include "engine/k2d/entity_anim.h"
-#include "engine/k2d/random_range.h"
 #include "gameplay/camera/entity_camera.h"
 #include "gameplay/characters/oriska_sequences.h"
 #include "gameplay/characters/outfit_bank_name.h"
@@ -23,10 +22,6 @@ using namespace OriskaSequences;
 constexpr std::int8_t kCharacterPriority = 80;
 constexpr std::int8_t kFullVolume = 127;
 constexpr std::int8_t kCentrePan = 64;
-
-void PlayCharacterSound(std::uint16_t sound) {
-  GameSound::PlayEffectUnique(sound, kCharacterPriority, kFullVolume, kCentrePan, 0);
-}
 
 // The 16-bit angle of a vector, y down, truncated as the pegs measure it.
 Angle AngleOf(const Vec2Fx& v) {
@@ -403,10 +398,6 @@ void Oriska::ExitSwing() {
   FollowAgain();
 }
 
-void Oriska::PlayAttackSound() {
-  if (IsOnScreen()) PlayCharacterSound(kAttackSounds[RandomInt(3)]);
-}
+void Oriska::PlayAttackSound() { PlayOnScreen(kAttackSounds); }
 
-void Oriska::PlayImpactSound() {
-  if (IsOnScreen()) PlayCharacterSound(kImpactSounds[RandomInt(2)]);
-}
+void Oriska::PlayImpactSound() { PlayOnScreen(kImpactSounds); }

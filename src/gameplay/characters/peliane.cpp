@@ -1,18 +1,14 @@
 #include "gameplay/characters/peliane.h"
 
 #include "engine/collision/map_collision.h"
-#include "engine/k2d/random_range.h"
 #include "gameplay/characters/peliane_sequences.h"
 #include "gameplay/characters/velora_player.h"
-#include "runtime/gamesound/game_sound.h"
 
 namespace {
 
 using namespace PelianeSequences;
 
 constexpr std::uint8_t kFloorBit = 8;
-
-void PlayCharacterSound(std::uint16_t sound) { GameSound::PlayEffectUnique(sound, 80, 127, 64, 0); }
 
 }  // namespace
 
@@ -183,10 +179,6 @@ void Peliane::ApplyMode(std::uint8_t mode) {
 void Peliane::SetNormalMode() { ApplyMode(kModeNormal); }
 void Peliane::SetFastMode() { ApplyMode(kModeFast); }
 
-void Peliane::PlayAttackSound() {
-  if (IsOnScreen()) PlayCharacterSound(kAttackSounds[RandomInt(3)]);
-}
+void Peliane::PlayAttackSound() { PlayOnScreen(kAttackSounds); }
 
-void Peliane::PlayImpactSound() {
-  if (IsOnScreen()) PlayCharacterSound(kImpactSounds[RandomInt(4)]);
-}
+void Peliane::PlayImpactSound() { PlayOnScreen(kImpactSounds); }

@@ -205,10 +205,6 @@ Angle Sabeth::ArrowAngle(Aim aim, bool facingLeft) {
   }
 }
 
-void Sabeth::PlayOnScreen(std::uint16_t sound) const {
-  if (IsOnScreen()) GameSound::PlayEffectUnique(sound, kCharacterPriority, kFullVolume, kCentrePan, 0);
-}
-
 void Sabeth::ShootOnCue() {
   if (GetSequenceEvent() != kEventArrow) return;
   const Aim aim = GetAim();

@@ -60,7 +60,6 @@ class Sabeth : public Girl {
   void InstallMoveSet(int idle, int run, int turn, int runTurn);
   Aim ChooseAim(bool allowDown) const;
   void ShootOnCue();
-  void PlayOnScreen(std::uint16_t sound) const;
 
   std::uint32_t m_violinSound = 0;
   std::uint16_t m_violinTimer = 0;

@@ -1,12 +1,10 @@
 #include "gameplay/characters/tamsel.h"
 
 #include "engine/collision/map_collision.h"
-#include "engine/k2d/random_range.h"
 #include "gameplay/characters/tamsel_sequences.h"
 #include "gameplay/characters/tamsel_sword.h"
 #include "gameplay/characters/velora_player.h"
 #include "gameplay/input/game_action_map.h"
-#include "runtime/gamesound/game_sound.h"
 
 namespace {
 
@@ -15,13 +13,6 @@ using namespace TamselSequences;
 constexpr std::uint8_t kCeilingBit = 4;
 constexpr std::uint8_t kFloorBit = 8;
 constexpr Fixed kMaxRiseSpeed = -2 * kFxOne;
-constexpr std::int8_t kCharacterPriority = 80;
-constexpr std::int8_t kFullVolume = 127;
-constexpr std::int8_t kCentrePan = 64;
-
-void PlayCharacterSound(std::uint16_t sound) {
-  GameSound::PlayEffectUnique(sound, kCharacterPriority, kFullVolume, kCentrePan, 0);
-}
 
 }  // namespace
 
@@ -225,13 +216,9 @@ void Tamsel::UpdateHurt() {
 
 void Tamsel::UpdateAirHurt() { Girl::UpdateAirHurt(); }
 
-void Tamsel::PlayAttackSound() {
-  if (IsOnScreen()) PlayCharacterSound(kAttackSounds[RandomInt(3)]);
-}
+void Tamsel::PlayAttackSound() { PlayOnScreen(kAttackSounds); }
 
-void Tamsel::PlayImpactSound() {
-  if (IsOnScreen()) PlayCharacterSound(kImpactSounds[RandomInt(2)]);
-}
+void Tamsel::PlayImpactSound() { PlayOnScreen(kImpactSounds); }
 
 bool Tamsel::IsLeftHeldDirect() const {
   const GameActionMap* pMap = GetActionMap();
