@@ -8,7 +8,6 @@ namespace {
 using namespace NibbetSequences;
 
 constexpr std::uint8_t kFloorBit = 8;
-constexpr Fixed kMaxRiseSpeed = -2 * kFxOne;
 
 // The entry of a record in either set, or -1.
 int EntryOf(const K2d::AnimSpec* pRecord, const K2d::AnimSpec (&set)[kEntryCount]) {
@@ -164,7 +163,7 @@ void Nibbet::UpdateHurt() {
 }
 
 void Nibbet::EnterAirHurt() {
-  if (GetVelocityY() < kMaxRiseSpeed) GetVelocity().y = kMaxRiseSpeed;
+  CapRiseSpeed();
   PlaySequence(GetSequenceForRole(kSeqAirHurt), true);
 }
 

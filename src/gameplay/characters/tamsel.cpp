@@ -12,7 +12,6 @@ using namespace TamselSequences;
 
 constexpr std::uint8_t kCeilingBit = 4;
 constexpr std::uint8_t kFloorBit = 8;
-constexpr Fixed kMaxRiseSpeed = -2 * kFxOne;
 
 }  // namespace
 
@@ -195,7 +194,7 @@ void Tamsel::EnterHurt() {
 }
 
 void Tamsel::EnterAirHurt() {
-  if (GetVelocityY() < kMaxRiseSpeed) GetVelocity().y = kMaxRiseSpeed;
+  CapRiseSpeed();
   PlaySequence(GetSequenceForRole(kSeqAirHurt), true);
   PlayImpactSound();
   SetInvulnerable(true);
