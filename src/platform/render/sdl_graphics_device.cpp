@@ -415,16 +415,18 @@ class SdlGraphicsDevice final : public GraphicsDevice {
     }
     m_sdlVertices.resize(m_built.triangles.size());
     Convert(m_built.triangles, m_sdlVertices.data());
-    SnapRectangleEdges(m_sdlVertices.data(), static_cast<int>(m_sdlVertices.size()));
-    if (m_software && used != nullptr && !m_built.pieces.empty()) {
+    if (used != nullptr && !m_built.pieces.empty()) {
       // The software renderer draws a textured rectangle exactly only when its two
-      // triangles come as a pair: each split piece goes in as if it were alone.
+      // triangles come as a pair: each split piece goes in as if it were alone, and
+      // a lone triangle's piece does not shift where the next rectangle starts.
       int at = 0;
       for (std::uint32_t n : m_built.pieces) {
+        SnapRectangleEdges(&m_sdlVertices[at], static_cast<int>(n));
         Append(&m_sdlVertices[at], static_cast<int>(n));
         at += static_cast<int>(n);
       }
     } else {
+      SnapRectangleEdges(m_sdlVertices.data(), static_cast<int>(m_sdlVertices.size()));
       Append(m_sdlVertices.data(), static_cast<int>(m_sdlVertices.size()));
     }
     if (!m_batching) Flush();
