@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/render/graphics_device.h"
+#include "sprite_device.h"
 
 namespace {
 
@@ -16,22 +17,7 @@ using namespace Platform;
 constexpr int kSide = 64;
 constexpr int kSprites = 20;
 
-std::unique_ptr<GraphicsDevice> MakeDevice() {
-  std::string error;
-  auto device = CreateHeadlessGraphicsDevice(kSide, kSide, error);
-  EXPECT_NE(device, nullptr) << error;
-  if (!device) return nullptr;
-  RenderStates& st = device->States();
-  st.lighting = false;
-  st.cullNone = true;
-  st.alphaBlend = true;
-  st.srcBlend = BlendFactor::kSrcAlpha;
-  st.destBlend = BlendFactor::kInvSrcAlpha;
-  st.color[0] = {TextureOp::kModulate, TextureArg::kTexture, TextureArg::kDiffuse};
-  st.alpha[0] = {TextureOp::kModulate, TextureArg::kTexture, TextureArg::kDiffuse};
-  st.sampler[0].addressU = st.sampler[0].addressV = TextureAddress::kClamp;
-  return device;
-}
+std::unique_ptr<GraphicsDevice> MakeDevice() { return RenderTest::MakeSpriteDevice(kSide); }
 
 std::unique_ptr<Texture> MakeTexture(GraphicsDevice& device, std::uint32_t a, std::uint32_t b) {
   auto texture = device.CreateTexture(4, 4);

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "platform/render/graphics_device.h"
+#include "sprite_device.h"
 
 namespace {
 
@@ -16,19 +16,7 @@ using namespace Platform;
 constexpr int kSide = 64;
 constexpr std::uint32_t kRed = 0xFFFF0000u;
 
-std::unique_ptr<GraphicsDevice> MakeDevice() {
-  std::string error;
-  auto device = CreateHeadlessGraphicsDevice(kSide, kSide, error);
-  EXPECT_NE(device, nullptr) << error;
-  if (!device) return nullptr;
-  RenderStates& st = device->States();
-  st.lighting = false;
-  st.cullNone = true;
-  st.color[0] = {TextureOp::kModulate, TextureArg::kTexture, TextureArg::kDiffuse};
-  st.alpha[0] = {TextureOp::kModulate, TextureArg::kTexture, TextureArg::kDiffuse};
-  st.sampler[0].addressU = st.sampler[0].addressV = TextureAddress::kClamp;
-  return device;
-}
+std::unique_ptr<GraphicsDevice> MakeDevice() { return RenderTest::MakeSpriteDevice(kSide); }
 
 // Screen pixels to clip space on the 64-pixel square.
 float ClipX(float x) { return x / (kSide / 2.0f) - 1.0f; }
