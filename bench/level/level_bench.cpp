@@ -57,21 +57,6 @@ const Level& Busiest() {
   return s_level;
 }
 
-ReplayOptions OptionsFor(const Level& level) {
-  ReplayOptions options;
-  if (level.expectation.state) {
-    options.hasState = true;
-    options.state = *level.expectation.state;
-  }
-  options.frames = level.expectation.frames.value_or(0);
-  options.seed = level.expectation.seed.value_or(1);
-  if (level.expectation.expectState) {
-    options.hasExpectState = true;
-    options.expectState = *level.expectation.expectState;
-  }
-  return options;
-}
-
 ReplayTools::RecordingDevice* s_device = nullptr;
 
 std::unique_ptr<Platform::GraphicsDevice> MakeRecordingDevice(int, int, std::string&) {
@@ -118,7 +103,8 @@ Played Play(Renderer::DeviceFactory device) {
     played.error = level.error;
     return played;
   }
-  ReplayOptions options = OptionsFor(level);
+  ReplayOptions options;
+  if (!OptionsFromExpectation(level.expectation, options, played.error)) return played;
   options.createDevice = device;
   options.observer = &played.measure;
   FileManager::SetDataFolder(VELORA_DATA_FOLDER);

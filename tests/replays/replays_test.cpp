@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/replay/child_process.h"
+#include "replays/replay_run.h"
 #include "tools/replay/replay_expectation.h"
 
 namespace {
@@ -24,25 +24,8 @@ namespace fs = std::filesystem;
 
 const fs::path kFolder = VELORA_TEST_SOURCE_DIR;
 
-struct RunOutput {
-  std::vector<std::string> lines;
-  std::string errors;  // the end of what the program wrote to stderr
-  int exitCode = -1;
-};
-
-RunOutput RunReplay(const std::vector<std::string>& arguments, const std::string& errorFile) {
-  RunOutput output;
-  const ReplayTools::ChildRun run = ReplayTools::RunChild(VELORA_REPLAY_PROGRAM, arguments, true, errorFile);
-  if (!run.started) return output;
-  output.exitCode = run.exitCode;
-  std::ifstream errors(errorFile);
-  output.errors.assign(std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>());
-  if (output.errors.size() > 2000) output.errors = "..." + output.errors.substr(output.errors.size() - 2000);
-  std::remove(errorFile.c_str());
-  std::istringstream lines(run.out);
-  for (std::string line; std::getline(lines, line);) output.lines.push_back(line);
-  return output;
-}
+using ReplayTest::RunOutput;
+using ReplayTest::RunReplay;
 
 std::string Around(const std::vector<std::string>& lines, std::size_t at) {
   std::string text;

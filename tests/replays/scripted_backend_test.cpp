@@ -1,8 +1,11 @@
 // The replay's devices feed the real input service: every action a script names
-// reaches the action map from the keyboard and from the pad.
+// reaches the action map from the keyboard and from the pad, and the pointer reads
+// back where the script put it.
 #include "tools/replay/scripted_backend.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "gameplay/input/game_action_map.h"
 #include "runtime/input/input.h"
@@ -76,6 +79,93 @@ TEST(ScriptedBackend, ButtonBitsLandOnTheButtonsThePadReadsThemFrom) {
     const Input::JoyState state = ScriptedBackend::PadStateForBits(Input::kPadButtonBits[i]);
     for (int b = 0; b < Input::kPadButtonCount; ++b) EXPECT_EQ(state.buttons[b] != 0, b == i) << i << " " << b;
   }
+}
+
+int WideWidth() { return ReplayScript::kScreenWidth; }
+int WideHeight() { return ReplayScript::kScreenHeight; }
+
+class ScriptedPointer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Input::Mouse::SetScreenSizeQuery(&WideWidth, &WideHeight);
+    Input::Init(m_backend);
+  }
+  void TearDown() override {
+    Input::Shutdown();
+    Input::Mouse::SetScreenSizeQuery(nullptr, nullptr);
+  }
+  void Frame() {
+    Input::Update();
+  }
+
+  ScriptedBackend m_backend;
+};
+
+TEST_F(ScriptedPointer, ThePositionReadsBackInLogicalPixelsToTheScreensCorners) {
+  struct Case {
+    int x, y;
+  };
+  const Case cases[] = {{0, 0}, {853, 479}, {0, 479}, {853, 0}, {427, 240}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    m_backend.ClearAll();
+    m_backend.SetPointer(c.x, c.y);
+    Frame();
+    const Vec2& position = Input::GetMouse()->GetPosition();
+    EXPECT_EQ(position.x, static_cast<float>(c.x));
+    EXPECT_EQ(position.y, static_cast<float>(c.y));
+  }
+}
+
+TEST_F(ScriptedPointer, AMoveIsThatFramesMovementInWindowPixels) {
+  m_backend.SetPointer(100, 100);
+  Frame();
+  EXPECT_EQ(Input::GetMouse()->GetMovement().x, 0.0f);  // nothing known before
+  m_backend.ClearAll();
+  m_backend.SetPointer(130, 90);
+  Frame();
+  EXPECT_EQ(Input::GetMouse()->GetMovement().x, 30.0f);
+  EXPECT_EQ(Input::GetMouse()->GetMovement().y, 10.0f);  // window y runs down
+  m_backend.ClearAll();
+  Frame();
+  EXPECT_EQ(Input::GetMouse()->GetMovement().x, 0.0f);
+  EXPECT_EQ(Input::GetMouse()->GetPosition().x, 130.0f);  // the pointer stays
+}
+
+TEST_F(ScriptedPointer, ButtonsArePressedHeldAndReleased) {
+  m_backend.SetMouseButton(ReplayScript::kLeftButton, true);
+  Frame();
+  EXPECT_TRUE(Input::GetMouse()->IsButtonPressed(ReplayScript::kLeftButton));
+  EXPECT_FALSE(Input::GetMouse()->IsButtonPressed(ReplayScript::kRightButton));
+  Frame();
+  EXPECT_TRUE(Input::GetMouse()->IsButtonHeld(ReplayScript::kLeftButton));
+  m_backend.ClearAll();
+  Frame();
+  EXPECT_TRUE(Input::GetMouse()->IsButtonReleased(ReplayScript::kLeftButton));
+}
+
+TEST_F(ScriptedPointer, WithoutAPointerDeviceNothingIsReadAndThereIsNoCursor) {
+  m_backend.SetMousePresent(false);
+  m_backend.SetPointer(200, 300);
+  m_backend.SetMouseButton(ReplayScript::kLeftButton, true);
+  Input::MouseState state{};
+  EXPECT_FALSE(Input::SUCCEEDED(m_backend.ReadMouse(state)));
+  Input::CursorState cursor{};
+  EXPECT_FALSE(m_backend.GetCursor(cursor));
+  Frame();
+  EXPECT_FALSE(Input::GetMouse()->IsButtonPressed(ReplayScript::kLeftButton));
+  EXPECT_EQ(Input::GetMouse()->GetClientPosition().x, 0.0f);
+  EXPECT_EQ(Input::GetMouse()->GetClientPosition().y, 0.0f);
+}
+
+TEST(ScriptedBackend, BeforeAnyPointerLineThereIsNoCursor) {
+  ScriptedBackend backend;
+  Input::CursorState cursor{};
+  EXPECT_FALSE(backend.GetCursor(cursor));
+  Input::MouseState state{};
+  ASSERT_TRUE(Input::SUCCEEDED(backend.ReadMouse(state)));
+  EXPECT_EQ(state.x, 0);
+  EXPECT_EQ(state.buttons[0], 0);
 }
 
 }  // namespace

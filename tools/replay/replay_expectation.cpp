@@ -1,24 +1,39 @@
 #include "tools/replay/replay_expectation.h"
 
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
+#include "tools/replay/replay_file.h"
 #include "tools/replay/replay_script.h"
+
+namespace {
+
+// A name beside the expectation: no folder part, so a stored replay cannot reach
+// a file outside its own folder.
+bool IsPlainFileName(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 bool ReplayExpectation::ReadFile(const std::string& path, std::string& error) {
   *this = ReplayExpectation{};
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    error = path + ": missing (every script needs its expected state and checksum beside it)";
+  std::vector<std::uint8_t> bytes;
+  bool missing = false;
+  if (!ReplayTools::ReadInputFile(path, kMaxFileBytes, "replay expectation", bytes, error, &missing)) {
+    if (missing) error = path + ": missing (every script needs its expected state and checksum beside it)";
     return false;
   }
-  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  return Parse(text, path, error);
+  return Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path, error);
 }
 
 bool ReplayExpectation::Parse(std::string_view text, const std::string& name, std::string& error) {
   *this = ReplayExpectation{};
+  if (const std::size_t slash = name.rfind('/'); slash != std::string::npos) m_folder = name.substr(0, slash + 1);
   std::istringstream file{std::string(text)};
   std::string line;
   int number = 0;
@@ -29,6 +44,14 @@ bool ReplayExpectation::Parse(std::string_view text, const std::string& name, st
     std::string key, value, extra;
     if (!(words >> key)) continue;
     const std::string where = name + ":" + std::to_string(number) + ": ";
+    if (key == "unlock-all" || key == "no-mouse") {
+      if (words >> extra) {
+        error = where + key + " takes no value";
+        return false;
+      }
+      (key == "unlock-all" ? unlockAll : noMouse) = true;
+      continue;
+    }
     if (!(words >> value) || (words >> extra)) {
       error = where + "expected '<key> <value>'";
       return false;
@@ -37,23 +60,46 @@ bool ReplayExpectation::Parse(std::string_view text, const std::string& name, st
       checksum = value;
       continue;
     }
-    std::optional<std::uint32_t>* field = key == "state"          ? &state
-                                          : key == "frames"       ? &frames
-                                          : key == "seed"         ? &seed
-                                          : key == "expect-state" ? &expectState
-                                                                  : nullptr;
+    if (key == "save") {
+      if (!IsPlainFileName(value)) {
+        error = where + "save takes the name of a file beside this one, not '" + value + "'";
+        return false;
+      }
+      save = value;
+      continue;
+    }
+    struct Field {
+      const char* key;
+      std::optional<std::uint32_t>* field;
+      std::uint32_t low, high;
+    };
+    const Field fields[] = {
+        {"state", &state, 0, ReplayScript::kLastGameState},
+        {"frames", &frames, 1, ReplayScript::kMaxFrame},
+        {"seed", &seed, 0, 0xFFFFFFFFu},
+        {"expect-state", &expectState, 0, ReplayScript::kLastGameState},
+    };
+    const Field* field = nullptr;
+    for (const Field& candidate : fields)
+      if (key == candidate.key) field = &candidate;
     if (field == nullptr) {
       error = where + "unknown key '" + key + "'";
       return false;
     }
     std::uint32_t parsed = 0;
-    if (!ReplayScript::ParseDecimal(value, 0xFFFFFFFFu, parsed)) {
-      error = where + key + " takes a decimal number, not '" + value + "'";
+    if (!ReplayScript::ParseDecimal(value, field->high, parsed) || parsed < field->low) {
+      error = where + key + " takes a decimal number " + std::to_string(field->low) + ".." +
+              std::to_string(field->high) + ", not '" + value + "'";
       return false;
     }
-    *field = parsed;
+    *field->field = parsed;
   }
   return true;
+}
+
+std::string ReplayExpectation::GetSavePath() const {
+  if (save.empty()) return "";
+  return m_folder + save;
 }
 
 std::vector<std::string> ReplayExpectation::GetArguments() const {
@@ -67,5 +113,11 @@ std::vector<std::string> ReplayExpectation::GetArguments() const {
   add("--frames", frames);
   add("--seed", seed);
   add("--expect-state", expectState);
+  if (!save.empty()) {
+    arguments.push_back("--save");
+    arguments.push_back(GetSavePath());
+  }
+  if (unlockAll) arguments.push_back("--unlock-all");
+  if (noMouse) arguments.push_back("--no-mouse");
   return arguments;
 }

@@ -116,5 +116,10 @@ std::string ReplayProbe::TraceLine(std::uint32_t frame, const Snapshot& s) {
   std::snprintf(text, sizeof text, "frame %u state %u %s gauge %.3f lives %u coins %u camera %s entities %zu", frame,
                 s.stateNumber, girl, s.gauge / 4096.0, s.lives, s.coinScore, s.hasCamera ? Pixels(s.camera).c_str() : "-",
                 s.entities.size());
-  return text;
+  std::string line = text;
+  if (s.hasPointer) {
+    std::snprintf(text, sizeof text, " pointer %g,%g", static_cast<double>(s.pointer.x), static_cast<double>(s.pointer.y));
+    line += text;
+  }
+  return line;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/base/fixed.h"
+#include "runtime/base/vec2.h"
 #include "runtime/base/vec2fx.h"
 
 class ReplayProbe {
@@ -34,6 +35,10 @@ class ReplayProbe {
     bool hasCamera = false;
     Vec2Fx camera;
     std::vector<EntityRecord> entities;
+    // Where the game reads the pointer (logical pixels, y up), once a script has
+    // placed it; the runner fills it in. Not part of the checksum.
+    bool hasPointer = false;
+    Vec2 pointer{0.0f, 0.0f};
   };
 
   static Snapshot Take();

@@ -17,15 +17,20 @@
 #include "runtime/base/game_clock.h"
 #include "runtime/flow/game_flow.h"
 #include "runtime/gamesound/game_sound.h"
+#include "runtime/input/input.h"
 #include "runtime/render/frame_throttle.h"
-#include "runtime/save/memory_save_storage.h"
+#include "runtime/render/renderer.h"
+#include "runtime/save/eeprom_data.h"
+#include "runtime/save/save_data.h"
+#include "tools/replay/replay_expectation.h"
+#include "tools/replay/replay_save_files.h"
 #include "tools/replay/scripted_backend.h"
 
 namespace {
 
 // The wide screen of a 16:9 desktop, as most players see the game.
-constexpr int kScreenWidth = 854;
-constexpr int kScreenHeight = 480;
+constexpr int kScreenWidth = ReplayScript::kScreenWidth;
+constexpr int kScreenHeight = ReplayScript::kScreenHeight;
 
 std::unique_ptr<Platform::GraphicsDevice> HeadlessDevice(int, int, std::string& error) {
   return Platform::CreateHeadlessGraphicsDevice(kScreenWidth, kScreenHeight, error);
@@ -67,15 +72,17 @@ int ReplayRunner::Run() {
   }
 
   ScriptedBackend backend;
-  MemorySaveStorage save;
+  m_save = MemorySaveStorage{};
+  m_save.m_file = m_options.save;
   FrameStepClock clock;
   backend.SetFrameStart(&OnFrameStart, this);
+  backend.SetMousePresent(!m_options.noMouse);
 
   GamePlatform platform;
   platform.createDevice = m_options.createDevice != nullptr ? m_options.createDevice : &HeadlessDevice;
   platform.desktopSize = m_options.desktopSize != nullptr ? m_options.desktopSize : &WideDesktop;
   platform.input = &backend;
-  platform.saveStorage = &save;
+  platform.saveStorage = &m_save;
   platform.randomSeed = m_options.seed;
   platform.fileCompletion = FileManager::CompletionPolicy::kAllAtNextPump;
   platform.clock = &clock;
@@ -181,15 +188,47 @@ void ReplayRunner::FrameStart() {
 }
 
 void ReplayRunner::ApplyScriptLines() {
+  using Device = ReplayScript::Device;
+  using Kind = ReplayScript::Kind;
   for (auto& slot : m_pressed) slot[0] = slot[1] = false;
+  for (bool& key : m_keyPressed) key = false;
+  for (bool& button : m_buttonPressed) button = false;
+  m_padPressed = 0;
+  m_pointerMoved = false;
   const auto& lines = m_script.GetLines();
   while (m_nextLine < lines.size() && lines[m_nextLine].frame == m_frame) {
     const ReplayScript::Line& line = lines[m_nextLine++];
-    switch (line.kind) {
-      case ReplayScript::Kind::kDown: m_held[line.action][line.pad] = true; break;
-      case ReplayScript::Kind::kUp: m_held[line.action][line.pad] = false; break;
-      case ReplayScript::Kind::kPress: m_pressed[line.action][line.pad] = true; break;
-      case ReplayScript::Kind::kEndLevel: m_pendingExits.push_back(line.exitIndex); break;
+    if (line.kind == Kind::kEndLevel) {
+      m_pendingExits.push_back(line.exitIndex);
+      continue;
+    }
+    if (line.kind == Kind::kPointer) {
+      m_pointerGiven = m_pointerMoved = true;
+      m_pointerX = line.x;
+      m_pointerY = line.y;
+      continue;
+    }
+    const bool down = line.kind == Kind::kDown;
+    const bool press = line.kind == Kind::kPress;
+    switch (line.device) {
+      case Device::kAction:
+        (press ? m_pressed : m_held)[line.action][line.pad] = press || down;
+        break;
+      case Device::kKey:
+        (press ? m_keyPressed : m_keyHeld)[line.code % kKeySlots] = press || down;
+        break;
+      case Device::kMouseButton:
+        (press ? m_buttonPressed : m_buttonHeld)[line.code % kButtonSlots] = press || down;
+        break;
+      case Device::kPadBits:
+        if (press) {
+          m_padPressed |= line.code;
+        } else if (down) {
+          m_padHeld |= line.code;
+        } else {
+          m_padHeld &= static_cast<std::uint16_t>(~line.code);
+        }
+        break;
     }
   }
   // The map's defaults: a script names actions, the keys follow the game's table.
@@ -199,10 +238,37 @@ void ReplayRunner::ApplyScriptLines() {
     if (m_held[action][0] || m_pressed[action][0]) s_backend->SetKey(s_map.GetKey(action), true);
     if (m_held[action][1] || m_pressed[action][1]) s_backend->AddPadBits(s_map.GetMask(action));
   }
+  for (int code = 0; code < kKeySlots; ++code)
+    if (m_keyHeld[code] || m_keyPressed[code]) s_backend->SetKey(static_cast<std::uint16_t>(code), true);
+  s_backend->AddPadBits(static_cast<std::uint16_t>(m_padHeld | m_padPressed));
+  for (int button = 0; button < kButtonSlots; ++button)
+    s_backend->SetMouseButton(button, m_buttonHeld[button] || m_buttonPressed[button]);
+  s_backend->SetScreenSize(GetLogicalScreenWidth(), GetLogicalScreenHeight());
+  if (m_pointerMoved) s_backend->SetPointer(m_pointerX, m_pointerY);
+}
+
+// The title screen's step, which the debug screen does not take: a save the game
+// accepts fills the slots, anything else leaves them blank; play goes on in slot 0.
+void ReplayRunner::TakeSaveIntoSlots() {
+  m_saveTaken = true;
+  if (SaveData::IsSaveValid()) {
+    EepromData::LoadSlotsFromSaveBuffer();
+  } else {
+    // A new save, as the save menu begins one: the header set and the slots
+    // cleared, or the first commit would write a file the game itself refuses.
+    // Nothing is written yet, so a file found here is kept at that commit.
+    const bool writing = SaveData::IsWriteEnabled();
+    SaveData::SetWriteEnabled(false);
+    SaveData::Reset();
+    SaveData::SetWriteEnabled(writing);
+  }
+  EepromData::SetCurrentSlot(0);
+  if (m_options.unlockAll) EepromData::FillAll();
 }
 
 void ReplayRunner::BeforeStateUpdate() {
   if (m_quitting) return;
+  if (!m_saveTaken) TakeSaveIntoSlots();
   // As the debug screen starts a state: once its own start has settled.
   if (m_target != 0 && !m_stateRequested && GetCurrentStateNumber() == 0 && !IsFlowChangeInProgress()) {
     RequestFlowChange(kFlowReplace, true, m_target);
@@ -228,6 +294,12 @@ void ReplayRunner::BeforeStateUpdate() {
 void ReplayRunner::AfterStateUpdate() {
   if (!m_started || m_quitting) return;
   m_last = ReplayProbe::Take();
+  if (m_pointerGiven && !m_options.noMouse) {
+    if (Input::Mouse* mouse = Input::GetMouse()) {
+      m_last.hasPointer = true;
+      m_last.pointer = mouse->GetPosition();
+    }
+  }
   if (m_options.observer != nullptr) m_options.observer->OnFrameEnd(m_frame);
   if (m_options.traceEvery != 0 && m_frame % m_options.traceEvery == 0)
     std::fprintf(m_out, "%s\n", ReplayProbe::TraceLine(m_frame, m_last).c_str());
@@ -248,4 +320,26 @@ void ReplayRunner::Fail(const std::string& message) {
 void ReplayRunner::Quit() {
   m_quitting = true;
   g_quitRequested = 1;
+}
+
+bool OptionsFromExpectation(const ReplayExpectation& expectation, ReplayOptions& options, std::string& error) {
+  options = ReplayOptions{};
+  if (expectation.state) {
+    options.hasState = true;
+    options.state = *expectation.state;
+  }
+  options.frames = expectation.frames.value_or(0);
+  options.seed = expectation.seed.value_or(1);
+  if (expectation.expectState) {
+    options.hasExpectState = true;
+    options.expectState = *expectation.expectState;
+  }
+  options.unlockAll = expectation.unlockAll;
+  options.noMouse = expectation.noMouse;
+  if (!expectation.save.empty()) {
+    std::vector<std::uint8_t> bytes;
+    if (!ReplayTools::ReadSaveFile(expectation.GetSavePath(), bytes, error)) return false;
+    options.save = std::move(bytes);
+  }
+  return true;
 }

@@ -1,4 +1,4 @@
-// Runs the whole program headless at the fixed tick with a script's actions: the
+// Runs the whole program headless at the fixed tick with a script's input: the
 // real wiring and frame steps, a software device without a window, the throttle
 // off, every queued read complete at the next pump, sound stepped by the tick, a
 // clock that moves one frame a frame and a fixed seed. Prints the trace and, at the
@@ -7,11 +7,16 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "runtime/render/renderer.h"
+#include "runtime/save/memory_save_storage.h"
 #include "tools/replay/replay_probe.h"
 #include "tools/replay/replay_script.h"
+
+class ReplayExpectation;
 
 // Told of a run's milestones, for measurements in the same process (benchmarks).
 class ReplayObserver {
@@ -33,6 +38,12 @@ struct ReplayOptions {
   std::uint32_t traceEvery = 0;  // 0: no trace
   bool hasExpectState = false;
   std::uint32_t expectState = 0;
+  // The save file's bytes the game finds at start-up; none: there is no file.
+  std::optional<std::vector<std::uint8_t>> save;
+  // The debug screen's unlock-all on the current slot, after the save is taken in.
+  bool unlockAll = false;
+  // No pointer device: the mouse cannot be read, there is no cursor.
+  bool noMouse = false;
 
   // Null: a headless software device of the wide screen.
   Renderer::DeviceFactory createDevice = nullptr;
@@ -60,6 +71,8 @@ class ReplayRunner {
   std::uint32_t GetFramesRun() const { return m_started ? m_frame + 1 : 0; }
   std::uint32_t GetLeadInFrames() const { return m_leadIn; }
   const ReplayProbe::Snapshot& GetLastSnapshot() const { return m_last; }
+  // The save file as the run left it (its writes counted, the kept copy beside).
+  const MemorySaveStorage& GetSaveStorage() const { return m_save; }
 
  private:
   static void OnFrameStart(void* context);
@@ -72,6 +85,7 @@ class ReplayRunner {
   void AfterStateUpdate();
   bool IsReadyToStart() const;
   void ApplyScriptLines();
+  void TakeSaveIntoSlots();
   void Fail(const std::string& message);
   void Quit();
 
@@ -87,6 +101,7 @@ class ReplayRunner {
   bool m_quitting = false;
   bool m_failed = false;
   bool m_reachedExpected = false;
+  bool m_saveTaken = false;
   std::uint32_t m_frame = 0;
   std::uint32_t m_leadIn = 0;
   std::uint32_t m_lastFrame = 0;
@@ -95,10 +110,28 @@ class ReplayRunner {
   ReplayProbe::Snapshot m_last;
   std::uint32_t m_checksum = 0;
 
+  MemorySaveStorage m_save;
+
   static constexpr int kActionSlots = 32;
   bool m_held[kActionSlots][2] = {};
   bool m_pressed[kActionSlots][2] = {};
+  // Keys, pad bits and pointer buttons the script names itself.
+  static constexpr int kKeySlots = 256;
+  static constexpr int kButtonSlots = 2;
+  bool m_keyHeld[kKeySlots] = {};
+  bool m_keyPressed[kKeySlots] = {};
+  std::uint16_t m_padHeld = 0;
+  std::uint16_t m_padPressed = 0;
+  bool m_buttonHeld[kButtonSlots] = {};
+  bool m_buttonPressed[kButtonSlots] = {};
+  bool m_pointerGiven = false;
+  bool m_pointerMoved = false;
+  int m_pointerX = 0, m_pointerY = 0;
 
   void (*m_queueBegin)() = nullptr;
   void (*m_queueEnd)() = nullptr;
 };
+
+// The options a stored replay's expectation asks for, its save file read; false
+// with "path: what is wrong" when that file cannot be taken.
+bool OptionsFromExpectation(const ReplayExpectation& expectation, ReplayOptions& options, std::string& error);

@@ -6,7 +6,33 @@
 
 void ScriptedBackend::ClearAll() {
   std::memset(m_keys, 0, sizeof m_keys);
+  std::memset(m_buttons, 0, sizeof m_buttons);
   m_padBits = 0;
+  m_moveX = m_moveY = 0;
+}
+
+void ScriptedBackend::SetMouseButton(int button, bool down) {
+  if (button >= 0 && button < Input::kMouseButtonCount) m_buttons[button] = down ? 0x80 : 0;
+}
+
+void ScriptedBackend::SetScreenSize(int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  // The cursor keeps its logical place on a screen of another height.
+  const int logicalY = m_screenHeight - m_pointerY;
+  m_screenWidth = width;
+  m_screenHeight = height;
+  m_pointerY = height - logicalY;
+}
+
+void ScriptedBackend::SetPointer(int x, int y) {
+  const int windowY = m_screenHeight - y;
+  if (m_cursorKnown) {
+    m_moveX = x - m_pointerX;
+    m_moveY = windowY - m_pointerY;
+  }
+  m_pointerX = x;
+  m_pointerY = windowY;
+  m_cursorKnown = true;
 }
 
 void ScriptedBackend::SetKey(std::uint16_t code, bool down) {
@@ -52,6 +78,15 @@ Input::Result ScriptedBackend::ReadKeyboard(std::uint8_t (&keys)[Input::kKeyCoun
 }
 
 Input::Result ScriptedBackend::ReadMouse(Input::MouseState& state) {
-  state = Input::MouseState{0, 0, 0, {}};
+  if (!m_mousePresent) return Input::kFailed;
+  state = Input::MouseState{m_moveX, m_moveY, 0, {}};
+  std::memcpy(state.buttons, m_buttons, sizeof m_buttons);
   return Input::kOk;
+}
+
+bool ScriptedBackend::GetCursor(Input::CursorState& cursor) {
+  if (!m_mousePresent || !m_cursorKnown) return false;
+  cursor = Input::CursorState{static_cast<float>(m_pointerX), static_cast<float>(m_pointerY), m_screenWidth,
+                              m_screenHeight, m_screenWidth, m_screenHeight};
+  return true;
 }
