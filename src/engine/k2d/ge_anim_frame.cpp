@@ -8,14 +8,8 @@
 
 namespace {
 
-constexpr std::uint32_t kBuckets = 64;
 constexpr float kAlphaScale = 8.2258062f;  // 255 / 31
 constexpr MtxFx22 kIdentity{};
-
-using Bucket = GeAnimFrame::CacheBucket;
-
-Bucket s_buckets[kBuckets];
-std::uint32_t s_live = 0;
 
 std::uint32_t FrameHash(const GeAnimBank* bank, std::uint32_t index) {
   return Math::Lookup2Word(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(bank)) + index);
@@ -23,38 +17,30 @@ std::uint32_t FrameHash(const GeAnimBank* bank, std::uint32_t index) {
 
 }  // namespace
 
-GeAnimFrame::GeAnimFrame(GeAnimBank* bank, std::uint32_t frameIndex, std::uint32_t hash)
-    : m_pBank(bank), m_frameIndex(frameIndex), m_hash(hash) {
+GeAnimFrame::GeAnimFrame(GeAnimBank* bank, std::uint32_t frameIndex) : m_pBank(bank), m_frameIndex(frameIndex) {
   m_pBank->AddRef();
-  s_buckets[hash % kBuckets].PushBack(this);
-  ++s_live;
   m_spriteFrame = CountedRef<SpAnimFrame>::Adopt(SpAnimFrame::AcquireByRef(bank->GetFile(), frameIndex));
 }
 
 GeAnimFrame::~GeAnimFrame() {
-  s_buckets[m_hash % kBuckets].Remove(this);
-  --s_live;
   m_spriteFrame.Reset();
   m_pBank->Release();
 }
 
+GeAnimFrame::Cache& GeAnimFrame::GetCache() {
+  static Cache s_cache;
+  return s_cache;
+}
+
 GeAnimFrame* GeAnimFrame::Acquire(GeAnimBank* bank, std::uint32_t frameIndex) {
-  const std::uint32_t hash = FrameHash(bank, frameIndex);
-  for (GeAnimFrame* entry = s_buckets[hash % kBuckets].First(); entry; entry = Bucket::Next(entry)) {
-    if (entry->m_pBank == bank && entry->m_frameIndex == frameIndex) {
-      entry->AddRef();
-      return entry;
-    }
-  }
-  return new GeAnimFrame(bank, frameIndex, hash);
+  return GetCache().Acquire(
+      FrameHash(bank, frameIndex),
+      [bank, frameIndex](const GeAnimFrame& entry) { return entry.m_pBank == bank && entry.m_frameIndex == frameIndex; },
+      [bank, frameIndex] { return new GeAnimFrame(bank, frameIndex); });
 }
 
 GeAnimFrameRef GeAnimFrame::AcquireRef(const GeAnimBankRef& bank, std::uint32_t frameIndex) {
   return GeAnimFrameRef::Adopt(Acquire(bank.Get(), frameIndex));
-}
-
-void GeAnimFrame::Release() {
-  if (--m_refCount == 0) delete this;
 }
 
 Mtx22 GeAnimFrame::ToQueueTransform(const MtxFx22& t) {
@@ -89,5 +75,3 @@ void GeAnimFrame::DrawUntransformed(const Vec2Fx& position, std::uint32_t palett
                                     std::uint32_t colour, std::uint8_t alpha, std::uint32_t extra) const {
   Draw(kIdentity, position, palette, flags, depth, colour, alpha, extra);
 }
-
-std::uint32_t GeAnimFrame::LiveCount() { return s_live; }

@@ -8,28 +8,21 @@
 #include "engine/k2d/ge_anim_bank.h"
 #include "engine/sprite/counted_ref.h"
 #include "engine/sprite/sp_anim_frame.h"
-#include "runtime/base/intrusive_list.h"
+#include "runtime/base/counted_cache.h"
 #include "runtime/base/vec2fx.h"
 
 class GeAnimFrame;
 using GeAnimFrameRef = CountedRef<GeAnimFrame>;
 
-class GeAnimFrame {
+class GeAnimFrame : public CountedCache<GeAnimFrame, 64>::Entry {
  public:
+  using Cache = CountedCache<GeAnimFrame, 64>;
   static constexpr std::uint8_t kAlphaOpaque = 31;
 
   // The entry with one reference added; a miss takes one on the bank and builds
   // the sprite frame (fatal for an index past the bank's frame count).
   static GeAnimFrame* Acquire(GeAnimBank* bank, std::uint32_t frameIndex);
   static GeAnimFrameRef AcquireRef(const GeAnimBankRef& bank, std::uint32_t frameIndex);
-
-  GeAnimFrame(const GeAnimFrame&) = delete;
-  GeAnimFrame& operator=(const GeAnimFrame&) = delete;
-
-  void AddRef() { ++m_refCount; }
-  // At 0: unlinks, releases the sprite frame, then the bank, and frees the entry.
-  void Release();
-  std::uint32_t GetRefCount() const { return m_refCount; }
 
   GeAnimBank* GetBank() const { return m_pBank; }
   std::uint32_t GetFrameIndex() const { return m_frameIndex; }
@@ -52,20 +45,18 @@ class GeAnimFrame {
   static std::uint32_t ToQueueAlpha(std::uint8_t alpha);
   static float ToQueueDepth(Fixed depth);
 
-  static std::uint32_t LiveCount();
+  // The game's one cache of frames.
+  static Cache& GetCache();
+  static std::uint32_t LiveCount() { return GetCache().LiveCount(); }
 
  private:
-  GeAnimFrame(GeAnimBank* bank, std::uint32_t frameIndex, std::uint32_t hash);
+  friend Cache;
+
+  GeAnimFrame(GeAnimBank* bank, std::uint32_t frameIndex);
+  // Releases the sprite frame, then the bank.
   ~GeAnimFrame();
 
   GeAnimBank* m_pBank;
   std::uint32_t m_frameIndex;
-  std::uint32_t m_hash;
-  ListLink<GeAnimFrame> m_cacheLink;  // in its cache bucket
-  std::uint32_t m_refCount = 1;
   CountedRef<SpAnimFrame> m_spriteFrame;
-
- public:
-  // The entries of the cache with one hash bucket.
-  using CacheBucket = IntrusiveList<GeAnimFrame, &GeAnimFrame::m_cacheLink>;
 };

@@ -10,16 +10,10 @@
 
 namespace {
 
-constexpr std::uint32_t kBuckets = 64;
 constexpr std::uint32_t kFilterLinear = 1;
 constexpr std::uint32_t kAddressClamp = 3;
 constexpr int kRing = 1;
 constexpr int kSmallestAtlasSide = 64;
-
-using Bucket = SpAnimFile::CacheBucket;
-
-Bucket s_buckets[kBuckets];
-std::uint32_t s_live = 0;
 
 std::uint32_t AddressHash(const void* data) {
   return Math::Lookup2Word(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(data)));
@@ -33,26 +27,19 @@ int NextPowerOfTwo(int n) {
 
 }  // namespace
 
-SpAnimFile::SpAnimFile(const FileRef& file, std::uint32_t hash) : m_file(file), m_hash(hash) {
-  s_buckets[hash % kBuckets].PushBack(this);
-  ++s_live;
-}
+SpAnimFile::SpAnimFile(const FileRef& file) : m_file(file) {}
 
-SpAnimFile::~SpAnimFile() {
-  m_atlas.reset();
-  s_buckets[m_hash % kBuckets].Remove(this);
-  --s_live;
+SpAnimFile::~SpAnimFile() = default;
+
+SpAnimFile::Cache& SpAnimFile::GetCache() {
+  static Cache s_cache;
+  return s_cache;
 }
 
 SpAnimFile* SpAnimFile::Acquire(const FileRef& file) {
-  const std::uint32_t hash = AddressHash(file.RawData());
-  for (SpAnimFile* entry = s_buckets[hash % kBuckets].First(); entry; entry = Bucket::Next(entry)) {
-    if (entry->m_file == file) {
-      entry->AddRef();
-      return entry;
-    }
-  }
-  return new SpAnimFile(file, hash);
+  return GetCache().Acquire(
+      AddressHash(file.RawData()), [&file](const SpAnimFile& entry) { return entry.m_file == file; },
+      [&file] { return new SpAnimFile(file); });
 }
 
 void SpAnimFile::AcquireShared(CountedPtr<SpAnimFile>& out, const FileRef& file) {
@@ -62,10 +49,6 @@ void SpAnimFile::AcquireShared(CountedPtr<SpAnimFile>& out, const FileRef& file)
 void SpAnimFile::AcquireByName(CountedPtr<SpAnimFile>& out, const char* name) {
   const FileRef file(name, false);
   AcquireShared(out, file);
-}
-
-void SpAnimFile::Release() {
-  if (--m_refCount == 0) delete this;
 }
 
 const void* SpAnimFile::GetData() {
@@ -78,8 +61,6 @@ const void* SpAnimFile::GetData() {
 }
 
 std::uint16_t SpAnimFile::GetFrameCount() { return AnimFile::GetFrameCount(GetData()); }
-
-std::uint32_t SpAnimFile::LiveCount() { return s_live; }
 
 const TextureBuffer* SpAnimFile::GetAtlas() {
   if (!m_atlasTried) BuildAtlas();

@@ -7,26 +7,20 @@
 #include <vector>
 
 #include "engine/sprite/counted_ref.h"
-#include "runtime/base/intrusive_list.h"
+#include "runtime/base/counted_cache.h"
 #include "runtime/files/file_ref.h"
 
 class TextureBuffer;
 
-class SpAnimFile {
+class SpAnimFile : public CountedCache<SpAnimFile, 64>::Entry {
  public:
+  using Cache = CountedCache<SpAnimFile, 64>;
+
   // The entry of the file with one reference added; a miss makes it (count 1).
   static SpAnimFile* Acquire(const FileRef& file);
   static void AcquireShared(CountedPtr<SpAnimFile>& out, const FileRef& file);
   // Loads the file synchronously (with the file manager's warnings) when needed.
   static void AcquireByName(CountedPtr<SpAnimFile>& out, const char* name);
-
-  SpAnimFile(const SpAnimFile&) = delete;
-  SpAnimFile& operator=(const SpAnimFile&) = delete;
-
-  void AddRef() { ++m_refCount; }
-  // Unlinks and deletes the entry at 0.
-  void Release();
-  std::uint32_t GetRefCount() const { return m_refCount; }
 
   const FileRef& GetFile() const { return m_file; }
   const char* GetFileName() const { return m_file.GetFileName(); }
@@ -34,8 +28,10 @@ class SpAnimFile {
   const void* GetData();
   std::uint16_t GetFrameCount();
 
+  // The game's one cache of files.
+  static Cache& GetCache();
   // Entries alive, for tests and the debug view.
-  static std::uint32_t LiveCount();
+  static std::uint32_t LiveCount() { return GetCache().LiveCount(); }
 
   // Every frame of the bank in one texture, so neighbouring draws of the bank share
   // it: each frame ringed by a copy of its edge texels, so linear filtering at its
@@ -49,14 +45,13 @@ class SpAnimFile {
   bool GetAtlasOrigin(std::uint32_t frameIndex, std::uint16_t& x, std::uint16_t& y);
 
  private:
-  SpAnimFile(const FileRef& file, std::uint32_t hash);
+  friend Cache;
+
+  explicit SpAnimFile(const FileRef& file);
   ~SpAnimFile();
   void BuildAtlas();
 
   FileRef m_file;
-  std::uint32_t m_hash;
-  ListLink<SpAnimFile> m_cacheLink;  // in its cache bucket
-  std::uint32_t m_refCount = 1;
   bool m_checked = false;
   bool m_atlasTried = false;
   std::unique_ptr<TextureBuffer> m_atlas;
@@ -65,8 +60,4 @@ class SpAnimFile {
     bool placed;
   };
   std::vector<AtlasOrigin> m_atlasOrigins;
-
- public:
-  // The entries of the cache with one hash bucket.
-  using CacheBucket = IntrusiveList<SpAnimFile, &SpAnimFile::m_cacheLink>;
 };

@@ -9,17 +9,11 @@
 
 namespace {
 
-constexpr std::uint32_t kBuckets = 64;
 constexpr std::uint32_t kVerticesPerPiece = 6;
 constexpr std::uint32_t kFilterLinear = 1;
 constexpr std::uint32_t kAddressClamp = 3;
 // Two triangles per piece: corners 0, 1, 2 and 0, 2, 3.
 constexpr int kPieceCorners[kVerticesPerPiece] = {0, 1, 2, 0, 2, 3};
-
-using Bucket = SpAnimFrame::CacheBucket;
-
-Bucket s_buckets[kBuckets];
-std::uint32_t s_live = 0;
 
 struct DrawnList {
   SpAnimFrame* head = nullptr;
@@ -34,11 +28,7 @@ std::uint32_t FrameHash(const SpAnimFile* file, std::uint32_t index) {
 
 }  // namespace
 
-SpAnimFrame::SpAnimFrame(SpAnimFile* file, std::uint32_t frameIndex, std::uint32_t hash)
-    : m_file(file), m_frameIndex(frameIndex), m_hash(hash) {
-  s_buckets[hash % kBuckets].PushBack(this);
-  ++s_live;
-
+SpAnimFrame::SpAnimFrame(SpAnimFile* file, std::uint32_t frameIndex) : m_file(file), m_frameIndex(frameIndex) {
   const void* data = file->GetData();
   const std::uint16_t frameCount = AnimFile::GetFrameCount(data);
   if (frameIndex >= frameCount) {
@@ -75,10 +65,7 @@ SpAnimFrame::SpAnimFrame(SpAnimFile* file, std::uint32_t frameIndex, std::uint32
   m_vertices->Commit();
 }
 
-SpAnimFrame::~SpAnimFrame() {
-  s_buckets[m_hash % kBuckets].Remove(this);
-  --s_live;
-}
+SpAnimFrame::~SpAnimFrame() = default;
 
 void SpAnimFrame::CreateTexture() {
   const AnimFrameRecord& record = *m_pFrameRecord;
@@ -94,24 +81,21 @@ void SpAnimFrame::CreateTexture() {
   }
 }
 
+SpAnimFrame::Cache& SpAnimFrame::GetCache() {
+  static Cache s_cache;
+  return s_cache;
+}
+
 SpAnimFrame* SpAnimFrame::Acquire(SpAnimFile* file, std::uint32_t frameIndex) {
-  const std::uint32_t hash = FrameHash(file, frameIndex);
-  for (SpAnimFrame* frame = s_buckets[hash % kBuckets].First(); frame; frame = Bucket::Next(frame)) {
-    if (frame->m_file.Get() == file && frame->m_frameIndex == frameIndex) {
-      frame->AddRef();
-      return frame;
-    }
-  }
-  return new SpAnimFrame(file, frameIndex, hash);
+  return GetCache().Acquire(
+      FrameHash(file, frameIndex),
+      [file, frameIndex](const SpAnimFrame& frame) { return frame.m_file.Get() == file && frame.m_frameIndex == frameIndex; },
+      [file, frameIndex] { return new SpAnimFrame(file, frameIndex); });
 }
 
 SpAnimFrame* SpAnimFrame::AcquireByRef(const FileRef& file, std::uint32_t frameIndex) {
   const CountedPtr<SpAnimFile> entry = CountedPtr<SpAnimFile>::Adopt(SpAnimFile::Acquire(file));
   return Acquire(entry.Get(), frameIndex);
-}
-
-void SpAnimFrame::Release() {
-  if (--m_refCount == 0) delete this;
 }
 
 void SpAnimFrame::Draw(const Mtx22& transform, const Vec2& position, std::uint32_t flags, float /*depth*/,
@@ -185,7 +169,6 @@ void ReleaseDrawnFramesImpl() {
   s_drawn.head = s_drawn.tail = nullptr;
 }
 
-std::uint32_t SpAnimFrame::LiveCount() { return s_live; }
 std::uint32_t SpAnimFrame::DrawnCount() { return s_drawn.count; }
 
 namespace SpAnim {

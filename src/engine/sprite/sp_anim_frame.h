@@ -10,7 +10,7 @@
 #include "engine/formats/anim_file.h"
 #include "engine/sprite/counted_ref.h"
 #include "engine/sprite/sp_anim_file.h"
-#include "runtime/base/intrusive_list.h"
+#include "runtime/base/counted_cache.h"
 #include "runtime/base/vec2.h"
 
 class TextureBuffer;
@@ -20,21 +20,15 @@ namespace Sp {
 class Effect;
 }
 
-class SpAnimFrame {
+class SpAnimFrame : public CountedCache<SpAnimFrame, 64>::Entry {
  public:
+  using Cache = CountedCache<SpAnimFrame, 64>;
   static constexpr std::uint32_t kFlagMirrorX = 16;
   static constexpr std::uint32_t kFlagMirrorY = 32;
 
   // The frame with one reference added; a miss builds it from the checked bank.
   static SpAnimFrame* Acquire(SpAnimFile* file, std::uint32_t frameIndex);
   static SpAnimFrame* AcquireByRef(const FileRef& file, std::uint32_t frameIndex);
-
-  SpAnimFrame(const SpAnimFrame&) = delete;
-  SpAnimFrame& operator=(const SpAnimFrame&) = delete;
-
-  void AddRef() { ++m_refCount; }
-  void Release();
-  std::uint32_t GetRefCount() const { return m_refCount; }
 
   // Draws now: corners through the transform (flags 16 and 32 mirror in x and y),
   // then moved by position, in the centred logical screen with y up. Colour
@@ -52,14 +46,17 @@ class SpAnimFrame {
   const TextureBuffer* GetTexture() const { return m_atlas != nullptr ? m_atlas : m_texture.get(); }
   const VertexBuffer* GetVertices() const { return m_vertices.get(); }
 
-  static std::uint32_t LiveCount();
+  // The game's one cache of frames.
+  static Cache& GetCache();
+  static std::uint32_t LiveCount() { return GetCache().LiveCount(); }
   // Frames held since the last release.
   static std::uint32_t DrawnCount();
 
  private:
+  friend Cache;
   friend void ReleaseDrawnFramesImpl();
 
-  SpAnimFrame(SpAnimFile* file, std::uint32_t frameIndex, std::uint32_t hash);
+  SpAnimFrame(SpAnimFile* file, std::uint32_t frameIndex);
   ~SpAnimFrame();
   void CreateTexture();
   void DrawVertices();
@@ -67,9 +64,6 @@ class SpAnimFrame {
 
   CountedPtr<SpAnimFile> m_file;
   std::uint32_t m_frameIndex;
-  std::uint32_t m_hash;
-  ListLink<SpAnimFrame> m_cacheLink;  // in its cache bucket
-  std::uint32_t m_refCount = 1;
   const AnimFrameRecord* m_pFrameRecord = nullptr;
   SpAnimFrame* m_pDrawnNext = nullptr;
   SpAnimFrame* m_pDrawnPrev = nullptr;
@@ -79,10 +73,6 @@ class SpAnimFrame {
   std::unique_ptr<TextureBuffer> m_texture;
   const TextureBuffer* m_atlas = nullptr;  // the file's, which the frame's file reference keeps
   std::unique_ptr<VertexBuffer> m_vertices;
-
- public:
-  // The entries of the cache with one hash bucket.
-  using CacheBucket = IntrusiveList<SpAnimFrame, &SpAnimFrame::m_cacheLink>;
 };
 
 namespace SpAnim {

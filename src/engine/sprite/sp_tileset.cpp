@@ -18,11 +18,6 @@ constexpr int kLineUnmapRange = 206;
 constexpr int kLineUnmapOverflow = 210;
 constexpr int kLineSwapIncomplete = 359;
 
-using Bucket = SpTileset::CacheBucket;
-
-Bucket s_buckets[SpTileset::kBuckets];
-std::uint32_t s_loaded = 0;
-
 std::uint32_t NextPowerOfTwo(std::uint32_t v) {
   v -= 1;
   v |= v >> 1;
@@ -43,18 +38,16 @@ std::uint32_t SpTileset::PageSizeFor(std::uint32_t matrices) {
   return NextPowerOfTwo(static_cast<std::uint32_t>(std::ceil(16.0 * std::sqrt(static_cast<double>(matrices)))));
 }
 
-std::uint32_t SpTileset::CountLoaded() { return s_loaded; }
+SpTileset::Cache& SpTileset::GetCache() {
+  static Cache s_cache;
+  return s_cache;
+}
 
 SpTileset* SpTileset::Acquire(const FileRef& file) {
   const void* data = file.GetData();
   const std::uint32_t hash = Math::Lookup2Word(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(data)));
-  for (SpTileset* t = s_buckets[hash & (kBuckets - 1)].First(); t != nullptr; t = Bucket::Next(t)) {
-    if (t->m_tilesetFileRef == file) {
-      ++t->m_refCount;
-      return t;
-    }
-  }
-  return new SpTileset(file, hash);
+  return GetCache().Acquire(
+      hash, [&file](const SpTileset& t) { return t.m_tilesetFileRef == file; }, [&file] { return new SpTileset(file); });
 }
 
 SpTileset* SpTileset::AcquireByName(const char* name) {
@@ -62,14 +55,7 @@ SpTileset* SpTileset::AcquireByName(const char* name) {
   return Acquire(file);
 }
 
-void SpTileset::Release() {
-  if (--m_refCount == 0) delete this;
-}
-
-SpTileset::SpTileset(const FileRef& file, std::uint32_t hash)
-    : m_tilesetFileRef(file), m_file(TilesetFile::FromRef(file)), m_hash(hash) {
-  s_buckets[hash & (kBuckets - 1)].PushBack(this);
-  ++s_loaded;
+SpTileset::SpTileset(const FileRef& file) : m_tilesetFileRef(file), m_file(TilesetFile::FromRef(file)) {
   m_flags = static_cast<std::uint8_t>(m_file.GetFlags() & 1);
 
   const std::uint32_t count = m_file.GetMatrixCount();
@@ -92,10 +78,7 @@ SpTileset::SpTileset(const FileRef& file, std::uint32_t hash)
   m_unloadList.assign(count, 0);
 }
 
-SpTileset::~SpTileset() {
-  s_buckets[m_hash & (kBuckets - 1)].Remove(this);
-  --s_loaded;
-}
+SpTileset::~SpTileset() = default;
 
 void SpTileset::MapAll() {
   const std::uint32_t count = m_file.GetMatrixCount();

@@ -8,22 +8,21 @@
 #include <vector>
 
 #include "engine/formats/tileset_file.h"
-#include "runtime/base/intrusive_list.h"
+#include "runtime/base/counted_cache.h"
 #include "runtime/files/file_ref.h"
 
 class TextureBuffer;
 
-class SpTileset {
+class SpTileset : public CountedCache<SpTileset, 16>::Entry {
  public:
+  using Cache = CountedCache<SpTileset, 16>;
   static constexpr std::uint32_t kMatricesPerPage = 1024;
   static constexpr std::uint32_t kFullPageSize = 512;
   static constexpr int kCellSide = 16;  // a matrix's 12 pixels and a 2-pixel frame
-  static constexpr std::uint32_t kBuckets = 16;
 
   // The file must be loaded; a bad file is fatal naming it.
   static SpTileset* Acquire(const FileRef& file);
   static SpTileset* AcquireByName(const char* name);
-  void Release();
 
   void MapAll();
   void MapMatrices(const std::uint16_t* list, std::uint32_t count);
@@ -40,29 +39,27 @@ class SpTileset {
   std::uint16_t GetMatrixCount() const { return m_file.GetMatrixCount(); }
   std::uint32_t GetMatrixRefCount(std::uint16_t matrix) const { return m_matrixRefCounts[matrix]; }
   std::uint32_t GetNumMappedMatrices() const { return m_numMappedMatrices; }
-  std::uint32_t GetRefCount() const { return m_refCount; }
   std::uint8_t GetFlags() const { return m_flags; }
   const FileRef& GetTilesetFileRef() const { return m_tilesetFileRef; }
   const char* GetFileName() const { return m_tilesetFileRef.GetFileName(); }
 
   // The edge of a page holding n matrices: the next power of two at or above ceil(16 sqrt n).
   static std::uint32_t PageSizeFor(std::uint32_t matrices);
+  // The game's one cache of tilesets.
+  static Cache& GetCache();
   // Tilesets alive, for tests.
-  static std::uint32_t CountLoaded();
+  static std::uint32_t CountLoaded() { return GetCache().LiveCount(); }
 
  private:
-  SpTileset(const FileRef& file, std::uint32_t hash);
+  friend Cache;
+
+  explicit SpTileset(const FileRef& file);
   ~SpTileset();
-  SpTileset(const SpTileset&) = delete;
-  SpTileset& operator=(const SpTileset&) = delete;
 
   void ComposeMatrix(std::uint16_t matrix);
 
   FileRef m_tilesetFileRef;
   TilesetFile m_file;
-  std::uint32_t m_hash;
-  ListLink<SpTileset> m_cacheLink;  // in its cache bucket
-  std::uint32_t m_refCount = 1;
   std::uint8_t m_flags;
   // Wider than the file's 16 bits, so many maps sharing one matrix never wrap to 0.
   std::vector<std::uint32_t> m_matrixRefCounts;
@@ -77,8 +74,4 @@ class SpTileset {
   std::uint32_t m_numMatricesToUnload = 0;
   std::vector<std::uint16_t> m_loadList;
   std::vector<std::uint16_t> m_unloadList;
-
- public:
-  // The entries of the cache with one hash bucket.
-  using CacheBucket = IntrusiveList<SpTileset, &SpTileset::m_cacheLink>;
 };
