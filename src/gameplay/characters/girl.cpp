@@ -101,7 +101,9 @@ void Girl::InitState() {
     case kGirlFallAttack: EnterFallAttack(); break;
     case kGirlToDefaultSet: PlayRole(kSeqToDefaultSet); break;
     case kGirlToAlternateSet: PlayRole(kSeqToAlternateSet); break;
-    case 25: case 26: case 27: case 28: EnterScripted(); break;
+    case kGirlScriptedIdle: case kGirlScriptedWalkLeft: case kGirlScriptedWalkRight: case kGirlScriptedTurn:
+      EnterScripted();
+      break;
     case kGirlCrank:
       GetVelocity().x = 0;
       if (const K2d::AnimSpec* pCrank = m_sequences[kSeqCrank]) PlaySequence(pCrank, false);
@@ -140,7 +142,9 @@ void Girl::UpdateState() {
     case kGirlToAlternateSet:
       if (IsSequenceFinished()) SetState(kGirlIdle, false);
       break;
-    case 25: case 26: case 27: case 28: UpdateScripted(); break;
+    case kGirlScriptedIdle: case kGirlScriptedWalkLeft: case kGirlScriptedWalkRight: case kGirlScriptedTurn:
+      UpdateScripted();
+      break;
     default: break;
   }
 }
@@ -209,7 +213,7 @@ bool Girl::IsActionInput() const {
 
 void Girl::TakeDamage(int amount, std::uint32_t sourceType) {
   const std::uint8_t state = GetState();
-  if (state == 22 || (state >= 25 && state <= 28)) return;
+  if (state == kGirlDebugFlight || (state >= kGirlScriptedIdle && state <= kGirlScriptedTurn)) return;
   if (g_pScreenFade && !g_pScreenFade->IsDone()) return;
   if (IsFlowChangeInProgress()) return;
   if (!m_vulnerable) return;
@@ -598,16 +602,16 @@ void Girl::EnterScripted() {
   SetVisible(true);
   Fixed& ax = K2d::Entity::GetAcceleration().x;
   switch (GetState()) {
-    case 25:
+    case kGirlScriptedIdle:
       GetVelocity().x = 0;
       ax = 0;
       PlayRole(kSeqIdle);
       break;
-    case 26:
-    case 27: {
+    case kGirlScriptedWalkLeft:
+    case kGirlScriptedWalkRight: {
       ax = 0;
       m_runSpeedUp.Reset(-1);
-      const bool walkLeft = GetState() == 26;
+      const bool walkLeft = GetState() == kGirlScriptedWalkLeft;
       if (walkLeft ? IsFacingRight() : IsFacingLeft()) {
         PlayRole(kSeqTurn);
         GetVelocity().x = 0;
@@ -618,7 +622,7 @@ void Girl::EnterScripted() {
       }
       break;
     }
-    case 28:
+    case kGirlScriptedTurn:
       GetVelocity().x = 0;
       ax = 0;
       PlayRole(kSeqTurn);
@@ -631,12 +635,12 @@ void Girl::EnterScripted() {
 
 void Girl::UpdateScripted() {
   switch (GetState()) {
-    case 26:
-    case 27:
+    case kGirlScriptedWalkLeft:
+    case kGirlScriptedWalkRight:
       if (m_pendingTurnaround && IsSequenceFinished()) EnterScripted();
       break;
-    case 28:
-      if (IsSequenceFinished()) K2d::Entity::SetState(25);
+    case kGirlScriptedTurn:
+      if (IsSequenceFinished()) K2d::Entity::SetState(kGirlScriptedIdle);
       break;
     default:
       break;

@@ -41,8 +41,14 @@ class Girl : public VeloraEntity {
     kGirlAttack = 19,
     kGirlAirAttack = 20,
     kGirlFallAttack = 21,
+    kGirlDebugFlight = 22,  // never entered, yet protected from hits
     kGirlToDefaultSet = 23,
     kGirlToAlternateSet = 24,
+    kGirlScriptedIdle = 25,
+    kGirlScriptedWalkLeft = 26,
+    kGirlScriptedWalkRight = 27,
+    kGirlScriptedTurn = 28,
+    // 25 to 30 are the scripted states; 29 and 30 only hold her.
     kGirlScriptedFirst = 25,
     kGirlScriptedLast = 30,
     kGirlCrank = 31,
