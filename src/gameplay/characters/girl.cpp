@@ -113,6 +113,12 @@ void Girl::InitState() {
 }
 
 void Girl::UpdateState() {
+  MoveWithCollision();
+  RestoreBlockedAxes();
+  UpdateCurrentState();
+}
+
+void Girl::UpdateCurrentState() {
   const std::uint8_t state = GetState();
   if (IsMapCollisionEnabled() && IsInHazardCell() && state != kGirlKnockedOut && state != kGirlGameOver &&
       state != kGirlHazard) {

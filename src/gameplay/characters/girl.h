@@ -101,7 +101,10 @@ class Girl : public VeloraEntity {
 
   void Tick() override;
   void InitState() override;
+  // The move against the map and the solids, then the current state's update.
   void UpdateState() override;
+  // After the move: the hazard check, then the update of the current state.
+  virtual void UpdateCurrentState();
 
   virtual bool PlaySequence(const K2d::AnimSpec* pSpec, bool force);
   virtual void PreloadHook(bool flag) { (void)flag; }

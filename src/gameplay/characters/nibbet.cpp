@@ -68,13 +68,11 @@ void Nibbet::InitState() {
   }
 }
 
-void Nibbet::UpdateState() {
-  MoveWithCollision();
-  RestoreBlockedAxes();
+void Nibbet::UpdateCurrentState() {
   switch (GetState()) {
     case kNibbetAppear: SetState(kGirlIdle, false); break;
     case kNibbetHeld: break;
-    default: Girl::UpdateState(); break;
+    default: Girl::UpdateCurrentState(); break;
   }
 }
 

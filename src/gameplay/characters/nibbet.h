@@ -23,7 +23,7 @@ class Nibbet : public Girl {
 
   void Tick() override;
   void InitState() override;
-  void UpdateState() override;
+  void UpdateCurrentState() override;
   bool PlaySequence(const K2d::AnimSpec* pSpec, bool force) override;
   void PreloadHook(bool flag) override;
   void LoadOutfitAnims(std::uint8_t outfit) override;

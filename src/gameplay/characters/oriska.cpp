@@ -164,9 +164,7 @@ void Oriska::InitState() {
   }
 }
 
-void Oriska::UpdateState() {
-  MoveWithCollision();
-  RestoreBlockedAxes();
+void Oriska::UpdateCurrentState() {
   switch (GetState()) {
     case kStateSwing:
       UpdateSwing();
@@ -175,7 +173,7 @@ void Oriska::UpdateState() {
       UpdatePull();
       break;
     default:
-      Girl::UpdateState();
+      Girl::UpdateCurrentState();
       break;
   }
 }

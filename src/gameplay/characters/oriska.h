@@ -43,7 +43,7 @@ class Oriska : public Girl {
 
   void Tick() override;
   void InitState() override;
-  void UpdateState() override;
+  void UpdateCurrentState() override;
   void ApplyGravity() override;
   bool PlaySequence(const K2d::AnimSpec* pSpec, bool force) override;
   void PreloadHook(bool flag) override;

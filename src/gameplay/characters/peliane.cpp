@@ -29,9 +29,7 @@ void Peliane::InitState() {
   Girl::InitState();
 }
 
-void Peliane::UpdateState() {
-  MoveWithCollision();
-  RestoreBlockedAxes();
+void Peliane::UpdateCurrentState() {
   const VeloraPlayer* pTeam = VeloraPlayer::GetInstance();
   const bool catOut = pTeam && pTeam->IsNibbetOut();
   if (!catOut && IsActionInput()) {
@@ -41,7 +39,7 @@ void Peliane::UpdateState() {
       SetNormalMode();
     }
   }
-  Girl::UpdateState();
+  Girl::UpdateCurrentState();
 }
 
 // In normal mode only the column under her middle stands on ground.

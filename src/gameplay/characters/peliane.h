@@ -23,7 +23,7 @@ class Peliane : public Girl {
 
   void Tick() override;
   void InitState() override;
-  void UpdateState() override;
+  void UpdateCurrentState() override;
   void ProbeMapExtra(const K2d::CollisionBox& box, int pass) override;
   void ApplyGravity() override;
   bool PlaySequence(const K2d::AnimSpec* pSpec, bool force) override;

@@ -44,10 +44,9 @@ Sabeth::~Sabeth() {
 
 void Sabeth::Tick() { Girl::Tick(); }
 
+// The violin counts down before the move.
 void Sabeth::UpdateState() {
   if (m_violinTimer > 0) --m_violinTimer;
-  MoveWithCollision();
-  RestoreBlockedAxes();
   Girl::UpdateState();
 }
 

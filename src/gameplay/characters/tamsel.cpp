@@ -36,15 +36,13 @@ void Tamsel::InitState() {
   }
 }
 
-void Tamsel::UpdateState() {
-  MoveWithCollision();
-  RestoreBlockedAxes();
+void Tamsel::UpdateCurrentState() {
   switch (GetState()) {
     case kTamselHang: UpdateHang(); break;
     case kTamselGrab: UpdateGrab(); break;
     case kTamselLetGo: UpdateLetGo(); break;
     case kTamselHangMove: UpdateHangMove(); break;
-    default: Girl::UpdateState(); break;
+    default: Girl::UpdateCurrentState(); break;
   }
 }
 

@@ -32,7 +32,7 @@ class Tamsel : public Girl {
 
   void Tick() override;
   void InitState() override;
-  void UpdateState() override;
+  void UpdateCurrentState() override;
   void GetCollisionBox(K2d::CollisionBox& out, int boxId) const override;
   void ProbeMapExtra(const K2d::CollisionBox& box, int pass) override;
   void ApplyGravity() override;

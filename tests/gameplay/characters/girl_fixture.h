@@ -98,8 +98,7 @@ inline Tools::Bank MakeGirlBank() {
   return Tools::DrawFigureBank(spec);
 }
 
-// The shared states over the test sequences, moving against the map first as every
-// playable character does.
+// The shared states over the test sequences.
 class TestGirl : public Girl {
  public:
   TestGirl(VeloraEnvMain* pEnv, GameActionMap* pMap) : Girl(pEnv, pMap) {
@@ -123,11 +122,6 @@ class TestGirl : public Girl {
     SetSequenceForRole(kSeqKnockedOut, &kKnockedOut);
   }
 
-  void UpdateState() override {
-    MoveWithCollision();
-    RestoreBlockedAxes();
-    Girl::UpdateState();
-  }
   void PlayDefaultSequence() override { PlaySequence(&kIdle, true); }
   bool IsPlayingAlternateAnims() const override { return GetSequence() == &kToAlternate; }
   void PlayAttackSound() override { ++attackSounds; }
