@@ -164,7 +164,29 @@ void Girl::PlayRole(int role) {
   if (const K2d::AnimSpec* pSpec = m_sequences[role]) PlaySequence(pSpec, true);
 }
 
-bool Girl::PlaySequence(const K2d::AnimSpec* pSpec, bool force) { return SetSequence(pSpec, force); }
+bool Girl::PlaySequence(const K2d::AnimSpec* pSpec, bool force) {
+  if (m_pOutfitPlayer) return m_pOutfitPlayer->Play(pSpec, force, GetOutfitBankNumber(m_outfit));
+  return SetSequence(pSpec, force);
+}
+
+void Girl::UseOutfitPlayer(const char* bankFormat) {
+  m_pOutfitPlayer = std::make_unique<OutfitSequencePlayer>(*this, bankFormat);
+}
+
+const OutfitSequencePlayer& Girl::GetOutfitPlayer() const {
+  Assert(m_pOutfitPlayer != nullptr, "Girl: this character plays no outfit banks");
+  return *m_pOutfitPlayer;
+}
+
+void Girl::LoadOutfitAnims(std::uint8_t outfit) {
+  if (!m_pOutfitPlayer) return;
+  m_pOutfitPlayer->LoadOutfitAnims(m_pPreloadList, GetOutfitBankNumber(m_outfit), GetOutfitBankNumber(outfit));
+}
+
+void Girl::SetOutfit(std::uint8_t outfit) {
+  m_outfit = outfit;
+  if (m_pOutfitPlayer) m_pOutfitPlayer->Replay(GetOutfitBankNumber(outfit), GetOutfitReplacement(outfit));
+}
 
 void Girl::PlaceInEnv(const Vec2Fx& position, bool faceLeft) {
   Assert(GetEnv(), "No Env set for entity");

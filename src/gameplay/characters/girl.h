@@ -6,9 +6,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "engine/k2d/anim_spec.h"
 #include "gameplay/characters/girl_timers.h"
+#include "gameplay/characters/outfit_sequence_player.h"
 #include "gameplay/entities/velora_entity.h"
 #include "runtime/base/vec2fx.h"
 
@@ -106,10 +108,15 @@ class Girl : public VeloraEntity {
   // After the move: the hazard check, then the update of the current state.
   virtual void UpdateCurrentState();
 
+  // Through the outfit player when there is one, else straight to the anim.
   virtual bool PlaySequence(const K2d::AnimSpec* pSpec, bool force);
   virtual void PreloadHook(bool flag) { (void)flag; }
-  virtual void LoadOutfitAnims(std::uint8_t outfit) { (void)outfit; }
-  virtual void SetOutfit(std::uint8_t outfit) { m_outfit = outfit; }
+  // A deferred change: the outfit player lets the old outfit's bank go.
+  virtual void LoadOutfitAnims(std::uint8_t outfit);
+  // The outfit player replays what plays from the new outfit's bank.
+  virtual void SetOutfit(std::uint8_t outfit);
+  // Only notes the outfit, for a deferred change the next sequence shows.
+  void SetOutfitNumber(std::uint8_t outfit) { m_outfit = outfit; }
   virtual void PlayDefaultSequence() {}
   virtual void PlaceInEnv(const Vec2Fx& position, bool faceLeft);
   virtual void RemoveFromEnv();
@@ -213,6 +220,8 @@ class Girl : public VeloraEntity {
   void SetCombatEnabled(bool on) { m_combatEnabled = on ? 1 : 0; }
   bool IsCombatEnabled() const { return m_combatEnabled != 0; }
   std::uint8_t GetOutfit() const { return m_outfit; }
+  // Fatal for a character without one.
+  const OutfitSequencePlayer& GetOutfitPlayer() const;
   void SetCharacterNumber(std::uint16_t number) { m_characterNumber = number; }
   std::uint16_t GetCharacterNumber() const { return m_characterNumber; }
   void SetPreloadList(FileRefList* pList) { m_pPreloadList = pList; }
@@ -236,6 +245,16 @@ class Girl : public VeloraEntity {
   bool PauseMenuCheck() { return true; }
 
  protected:
+  // Every sequence from now on plays from the outfit's own bank (bankFormat holds
+  // one %d for the bank number).
+  void UseOutfitPlayer(const char* bankFormat);
+  // The bank an outfit's sequences come from.
+  virtual int GetOutfitBankNumber(std::uint8_t outfit) const { return outfit; }
+  // What an outfit change replays in place of the current record; null keeps it.
+  virtual const K2d::AnimSpec* GetOutfitReplacement(std::uint8_t outfit) const {
+    (void)outfit;
+    return nullptr;
+  }
   void SetIsCat() { m_isCat = 1; }
   void SetComboIndex(std::int32_t index) { m_comboIndex = index; }
   void SetComboEnabled(bool on) { m_comboEnabled = on ? 1 : 0; }
@@ -296,6 +315,7 @@ class Girl : public VeloraEntity {
   FrameCounter m_quickTurnWindow{5};
   FrameCounter m_apexHang{0};
   const K2d::AnimSpec* m_sequences[kSequenceRoleCount] = {};
+  std::unique_ptr<OutfitSequencePlayer> m_pOutfitPlayer;
   std::uint8_t m_outfit = 0;
   std::uint8_t m_comboEnabled = 1;
   std::int32_t m_comboIndex = kComboRestart;

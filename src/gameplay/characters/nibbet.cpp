@@ -17,8 +17,8 @@ int EntryOf(const K2d::AnimSpec* pRecord, const K2d::AnimSpec (&set)[kEntryCount
 
 }  // namespace
 
-Nibbet::Nibbet(VeloraEnvMain* pEnv, GameActionMap* pActionMap)
-    : Girl(pEnv, pActionMap), m_outfitPlayer(*this, kOutfitBankFormat) {
+Nibbet::Nibbet(VeloraEnvMain* pEnv, GameActionMap* pActionMap) : Girl(pEnv, pActionMap) {
+  UseOutfitPlayer(kOutfitBankFormat);
   SetHitsCostHealth(false);
   SetIsCat();
   ReferenceSound(kAttackSound);
@@ -76,10 +76,6 @@ void Nibbet::UpdateCurrentState() {
   }
 }
 
-bool Nibbet::PlaySequence(const K2d::AnimSpec* pSpec, bool force) {
-  return m_outfitPlayer.Play(pSpec, force, BankNumberForOutfit(GetOutfit()));
-}
-
 void Nibbet::PreloadHook(bool flag) {
   (void)flag;
   if (FileRefList* pList = GetPreloadList()) PreloadOutfit(*pList, GetOutfit());
@@ -91,22 +87,19 @@ void Nibbet::PreloadOutfit(FileRefList& list, std::uint8_t outfit) {
   (void)outfit;
 }
 
-void Nibbet::LoadOutfitAnims(std::uint8_t outfit) {
-  m_outfitPlayer.LoadOutfitAnims(GetPreloadList(), BankNumberForOutfit(GetOutfit()), BankNumberForOutfit(outfit));
+void Nibbet::SetOutfit(std::uint8_t outfit) {
+  InstallSet(UsesSetB(outfit));
+  SetPaletteRow(PaletteRowForOutfit(outfit));
+  Girl::SetOutfit(outfit);
 }
 
-void Nibbet::SetOutfit(std::uint8_t outfit) {
-  Girl::SetOutfit(outfit);
-  const bool setB = UsesSetB(outfit);
-  InstallSet(setB);
-  SetPaletteRow(PaletteRowForOutfit(outfit));
-  // The playing entry's twin of the new set, or the same record from the new bank.
-  const K2d::AnimSpec* pPlaying = m_outfitPlayer.GetPlayingRecord();
-  if (!pPlaying) pPlaying = m_outfitPlayer.GetLastRecord();
+// The playing entry's twin of the new set, or the same record from the new bank.
+const K2d::AnimSpec* Nibbet::GetOutfitReplacement(std::uint8_t outfit) const {
+  const K2d::AnimSpec* pPlaying = GetOutfitPlayer().GetPlayingRecord();
+  if (!pPlaying) pPlaying = GetOutfitPlayer().GetLastRecord();
   int entry = EntryOf(pPlaying, kSetA);
   if (entry < 0) entry = EntryOf(pPlaying, kSetB);
-  const K2d::AnimSpec* pTwin = entry >= 0 ? &(setB ? kSetB : kSetA)[entry] : nullptr;
-  m_outfitPlayer.Replay(BankNumberForOutfit(outfit), pTwin);
+  return entry >= 0 ? &(UsesSetB(outfit) ? kSetB : kSetA)[entry] : nullptr;
 }
 
 void Nibbet::PlaceInEnv(const Vec2Fx& position, bool faceLeft) {

@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "gameplay/characters/girl.h"
-#include "gameplay/characters/outfit_sequence_player.h"
 
 class Nibbet : public Girl {
  public:
@@ -24,9 +23,7 @@ class Nibbet : public Girl {
   void Tick() override;
   void InitState() override;
   void UpdateCurrentState() override;
-  bool PlaySequence(const K2d::AnimSpec* pSpec, bool force) override;
   void PreloadHook(bool flag) override;
-  void LoadOutfitAnims(std::uint8_t outfit) override;
   void SetOutfit(std::uint8_t outfit) override;
   void PlayDefaultSequence() override {}
   void PlaceInEnv(const Vec2Fx& position, bool faceLeft) override;
@@ -50,11 +47,11 @@ class Nibbet : public Girl {
   static std::uint8_t PaletteRowForOutfit(std::uint8_t outfit);
   static void PreloadOutfit(FileRefList& list, std::uint8_t outfit);
 
-  const OutfitSequencePlayer& GetOutfitPlayer() const { return m_outfitPlayer; }
+ protected:
+  int GetOutfitBankNumber(std::uint8_t outfit) const override { return BankNumberForOutfit(outfit); }
+  const K2d::AnimSpec* GetOutfitReplacement(std::uint8_t outfit) const override;
 
  private:
   void InstallSet(bool setB);
   void CallInWhileHurt();
-
-  OutfitSequencePlayer m_outfitPlayer;
 };

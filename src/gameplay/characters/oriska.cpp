@@ -36,7 +36,8 @@ EntityCamera* LevelCamera(VeloraEnvMain* pEnv) {
 }  // namespace
 
 Oriska::Oriska(VeloraEnvMain* pEnv, GameActionMap* pActionMap)
-    : Girl(pEnv, pActionMap), m_pEnvironment(pEnv), m_outfitPlayer(*this, kOutfitBankFormat) {
+    : Girl(pEnv, pActionMap), m_pEnvironment(pEnv) {
+  UseOutfitPlayer(kOutfitBankFormat);
   for (std::uint16_t sound : kAttackSounds) ReferenceSound(sound);
   for (std::uint16_t sound : kImpactSounds) ReferenceSound(sound);
   ReferenceSound(kSwingSound);
@@ -88,13 +89,9 @@ void Oriska::UseAlternateAnims() {
 }
 
 bool Oriska::IsPlayingAlternateAnims() const {
-  const K2d::AnimSpec* pPlaying = m_outfitPlayer.GetPlayingRecord();
+  const K2d::AnimSpec* pPlaying = GetOutfitPlayer().GetPlayingRecord();
   return pPlaying == &kRecords[kRightIdle] || pPlaying == &kRecords[kRightRun] || pPlaying == &kRecords[kRightTurn] ||
          pPlaying == &kRecords[kRightRunTurn];
-}
-
-bool Oriska::PlaySequence(const K2d::AnimSpec* pSpec, bool force) {
-  return m_outfitPlayer.Play(pSpec, force, GetOutfit());
 }
 
 void Oriska::PreloadHook(bool flag) {
@@ -114,12 +111,7 @@ void Oriska::LoadOutfitAnims(std::uint8_t outfit) {
     // The ribbon bank of the old outfit goes with her own.
     m_pRibbon->ReleaseAnimHandles();
   }
-  m_outfitPlayer.LoadOutfitAnims(pList, GetOutfit(), outfit);
-}
-
-void Oriska::SetOutfit(std::uint8_t outfit) {
-  Girl::SetOutfit(outfit);
-  m_outfitPlayer.Replay(outfit);
+  Girl::LoadOutfitAnims(outfit);
 }
 
 void Oriska::PlayDefaultSequence() { PlaySequence(&kRecords[kIdle], true); }

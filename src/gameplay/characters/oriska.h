@@ -8,7 +8,6 @@
 #include <cstdint>
 
 #include "gameplay/characters/girl.h"
-#include "gameplay/characters/outfit_sequence_player.h"
 
 namespace K2d {
 class EntityAnim;
@@ -45,10 +44,8 @@ class Oriska : public Girl {
   void InitState() override;
   void UpdateCurrentState() override;
   void ApplyGravity() override;
-  bool PlaySequence(const K2d::AnimSpec* pSpec, bool force) override;
   void PreloadHook(bool flag) override;
   void LoadOutfitAnims(std::uint8_t outfit) override;
-  void SetOutfit(std::uint8_t outfit) override;
   void PlayDefaultSequence() override;
   void PlaceInEnv(const Vec2Fx& position, bool faceLeft) override;
   void RemoveFromEnv() override;
@@ -85,7 +82,6 @@ class Oriska : public Girl {
   // toward her facing); 0 when none does.
   static std::uint8_t SwingIndexForOffset(Fixed d, bool facingLeft);
   static void PreloadOutfit(FileRefList& list, std::uint8_t outfit);
-  const OutfitSequencePlayer& GetOutfitPlayer() const { return m_outfitPlayer; }
 
  private:
   void InstallLeftSet();
@@ -115,5 +111,4 @@ class Oriska : public Girl {
   Angle m_pullAngle = 0;
   K2d::EntityAnim* m_pRibbon = nullptr;
   K2d::AnimSpec m_ribbonCopy{};
-  OutfitSequencePlayer m_outfitPlayer;
 };

@@ -24,7 +24,7 @@ bool OutfitSequencePlayer::Play(const K2d::AnimSpec* pRecord, bool force, int ba
   m_pSource = pRecord;
   m_copy = *pRecord;
   FormatBankName(m_copy.bankName, bankNumber);
-  return m_owner.Girl::PlaySequence(&m_copy, true);
+  return m_owner.SetSequence(&m_copy, true);
 }
 
 void OutfitSequencePlayer::Replay(int bankNumber, const K2d::AnimSpec* pReplacement) {

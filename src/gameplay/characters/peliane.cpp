@@ -12,8 +12,8 @@ constexpr std::uint8_t kFloorBit = 8;
 
 }  // namespace
 
-Peliane::Peliane(VeloraEnvMain* pEnv, GameActionMap* pActionMap)
-    : Girl(pEnv, pActionMap), m_outfitPlayer(*this, kOutfitBankFormat) {
+Peliane::Peliane(VeloraEnvMain* pEnv, GameActionMap* pActionMap) : Girl(pEnv, pActionMap) {
+  UseOutfitPlayer(kOutfitBankFormat);
   for (std::uint16_t sound : kImpactSounds) ReferenceSound(sound);
   for (std::uint16_t sound : kAttackSounds) ReferenceSound(sound);
   InstallDefaultSet();
@@ -63,10 +63,6 @@ void Peliane::ProbeMapExtra(const K2d::CollisionBox& box, int pass) {
 
 void Peliane::ApplyGravity() { VeloraEntity::ApplyGravity(); }
 
-bool Peliane::PlaySequence(const K2d::AnimSpec* pSpec, bool force) {
-  return m_outfitPlayer.Play(pSpec, force, GetOutfit());
-}
-
 void Peliane::PreloadHook(bool flag) {
   (void)flag;
   if (FileRefList* pList = GetPreloadList()) PreloadOutfit(*pList, GetOutfit());
@@ -76,15 +72,6 @@ void Peliane::PreloadOutfit(FileRefList& list, std::uint8_t outfit) {
   // Her bank loads when a sequence first plays it.
   (void)list;
   (void)outfit;
-}
-
-void Peliane::LoadOutfitAnims(std::uint8_t outfit) {
-  m_outfitPlayer.LoadOutfitAnims(GetPreloadList(), GetOutfit(), outfit);
-}
-
-void Peliane::SetOutfit(std::uint8_t outfit) {
-  Girl::SetOutfit(outfit);
-  m_outfitPlayer.Replay(outfit);
 }
 
 void Peliane::PlayDefaultSequence() { PlaySequence(&kRecords[kIdle], true); }
@@ -133,7 +120,7 @@ void Peliane::UseAlternateAnims() {
 }
 
 bool Peliane::IsPlayingAlternateAnims() const {
-  const K2d::AnimSpec* pPlaying = m_outfitPlayer.GetPlayingRecord();
+  const K2d::AnimSpec* pPlaying = GetOutfitPlayer().GetPlayingRecord();
   return pPlaying == &kRecords[kAltIdle] || pPlaying == &kRecords[kAltRun] || pPlaying == &kRecords[kAltTurn] ||
          pPlaying == &kRecords[kAltQuickTurn];
 }

@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "gameplay/characters/girl.h"
-#include "gameplay/characters/outfit_sequence_player.h"
 
 class Peliane : public Girl {
  public:
@@ -26,10 +25,7 @@ class Peliane : public Girl {
   void UpdateCurrentState() override;
   void ProbeMapExtra(const K2d::CollisionBox& box, int pass) override;
   void ApplyGravity() override;
-  bool PlaySequence(const K2d::AnimSpec* pSpec, bool force) override;
   void PreloadHook(bool flag) override;
-  void LoadOutfitAnims(std::uint8_t outfit) override;
-  void SetOutfit(std::uint8_t outfit) override;
   void PlayDefaultSequence() override;
   void PlaceInEnv(const Vec2Fx& position, bool faceLeft) override;
   void UseDefaultAnims() override;
@@ -50,7 +46,6 @@ class Peliane : public Girl {
   void SetFastMode();
   std::uint8_t GetMode() const { return m_mode; }
 
-  const OutfitSequencePlayer& GetOutfitPlayer() const { return m_outfitPlayer; }
   static void PreloadOutfit(FileRefList& list, std::uint8_t outfit);
 
  private:
@@ -59,5 +54,4 @@ class Peliane : public Girl {
   void ApplyMode(std::uint8_t mode);
 
   std::uint8_t m_mode = kModeNormal;
-  OutfitSequencePlayer m_outfitPlayer;
 };

@@ -21,8 +21,8 @@ const K2d::AnimSpec* Air(Sabeth::Aim aim) { return &kRecords[kAirAttackForward +
 
 }  // namespace
 
-Sabeth::Sabeth(VeloraEnvMain* pEnv, GameActionMap* pActionMap)
-    : Girl(pEnv, pActionMap), m_outfitPlayer(*this, kOutfitBankFormat) {
+Sabeth::Sabeth(VeloraEnvMain* pEnv, GameActionMap* pActionMap) : Girl(pEnv, pActionMap) {
+  UseOutfitPlayer(kOutfitBankFormat);
   // Her arrows never chain.
   SetComboEnabled(false);
   for (std::uint16_t sound :
@@ -50,10 +50,6 @@ void Sabeth::UpdateState() {
   Girl::UpdateState();
 }
 
-bool Sabeth::PlaySequence(const K2d::AnimSpec* pSpec, bool force) {
-  return m_outfitPlayer.Play(pSpec, force, GetOutfit());
-}
-
 void Sabeth::PreloadHook(bool flag) {
   (void)flag;
   if (FileRefList* pList = GetPreloadList()) PreloadOutfit(*pList, GetOutfit());
@@ -63,15 +59,6 @@ void Sabeth::PreloadOutfit(FileRefList& list, std::uint8_t outfit) {
   // Her bank loads when a sequence first plays it.
   (void)list;
   (void)outfit;
-}
-
-void Sabeth::LoadOutfitAnims(std::uint8_t outfit) {
-  m_outfitPlayer.LoadOutfitAnims(GetPreloadList(), GetOutfit(), outfit);
-}
-
-void Sabeth::SetOutfit(std::uint8_t outfit) {
-  Girl::SetOutfit(outfit);
-  m_outfitPlayer.Replay(outfit);
 }
 
 void Sabeth::PlayDefaultSequence() { PlaySequence(&kRecords[kIdle], true); }
@@ -120,7 +107,7 @@ void Sabeth::UseAlternateAnims() {
 }
 
 bool Sabeth::IsPlayingAlternateAnims() const {
-  const K2d::AnimSpec* pPlaying = m_outfitPlayer.GetPlayingRecord();
+  const K2d::AnimSpec* pPlaying = GetOutfitPlayer().GetPlayingRecord();
   return pPlaying == &kRecords[kRightIdle] || pPlaying == &kRecords[kRightRun] || pPlaying == &kRecords[kRightTurn] ||
          pPlaying == &kRecords[kRightRunTurn];
 }

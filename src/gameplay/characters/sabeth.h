@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "gameplay/characters/girl.h"
-#include "gameplay/characters/outfit_sequence_player.h"
 
 class Sabeth : public Girl {
  public:
@@ -24,10 +23,7 @@ class Sabeth : public Girl {
 
   void Tick() override;
   void UpdateState() override;
-  bool PlaySequence(const K2d::AnimSpec* pSpec, bool force) override;
   void PreloadHook(bool flag) override;
-  void LoadOutfitAnims(std::uint8_t outfit) override;
-  void SetOutfit(std::uint8_t outfit) override;
   void PlayDefaultSequence() override;
   void RemoveFromEnv() override;
   void UseDefaultAnims() override;
@@ -53,7 +49,6 @@ class Sabeth : public Girl {
   // The arrow's 16-bit angle (0 right, y down) for an aim and a facing.
   static Angle ArrowAngle(Aim aim, bool facingLeft);
   static void PreloadOutfit(FileRefList& list, std::uint8_t outfit);
-  const OutfitSequencePlayer& GetOutfitPlayer() const { return m_outfitPlayer; }
 
  private:
   void InstallLeftSet();
@@ -65,5 +60,4 @@ class Sabeth : public Girl {
   std::uint16_t m_violinTimer = 0;
   std::uint32_t m_aim = kAimForward;
   std::uint8_t m_bPlayingViolin = 0;
-  OutfitSequencePlayer m_outfitPlayer;
 };

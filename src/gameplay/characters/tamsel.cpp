@@ -15,8 +15,8 @@ constexpr std::uint8_t kFloorBit = 8;
 
 }  // namespace
 
-Tamsel::Tamsel(VeloraEnvMain* pEnv, GameActionMap* pActionMap)
-    : Girl(pEnv, pActionMap), m_outfitPlayer(*this, kOutfitBankFormat) {
+Tamsel::Tamsel(VeloraEnvMain* pEnv, GameActionMap* pActionMap) : Girl(pEnv, pActionMap) {
+  UseOutfitPlayer(kOutfitBankFormat);
   for (std::uint16_t sound : kImpactSounds) ReferenceSound(sound);
   for (std::uint16_t sound : kAttackSounds) ReferenceSound(sound);
   InstallDefaultSet();
@@ -89,10 +89,6 @@ void Tamsel::ApplyGravity() {
   VeloraEntity::ApplyGravity();
 }
 
-bool Tamsel::PlaySequence(const K2d::AnimSpec* pSpec, bool force) {
-  return m_outfitPlayer.Play(pSpec, force, GetOutfit());
-}
-
 void Tamsel::PreloadHook(bool flag) {
   (void)flag;
   if (FileRefList* pList = GetPreloadList()) PreloadOutfit(*pList, GetOutfit());
@@ -102,15 +98,6 @@ void Tamsel::PreloadOutfit(FileRefList& list, std::uint8_t outfit) {
   // Her bank loads when a sequence first plays it.
   (void)list;
   (void)outfit;
-}
-
-void Tamsel::LoadOutfitAnims(std::uint8_t outfit) {
-  m_outfitPlayer.LoadOutfitAnims(GetPreloadList(), GetOutfit(), outfit);
-}
-
-void Tamsel::SetOutfit(std::uint8_t outfit) {
-  Girl::SetOutfit(outfit);
-  m_outfitPlayer.Replay(outfit);
 }
 
 void Tamsel::PlayDefaultSequence() { PlaySequence(&kRecords[kIdle], true); }
@@ -154,7 +141,7 @@ void Tamsel::UseAlternateAnims() {
 bool Tamsel::IsAttackInput() const { return m_holdsSword && Girl::IsAttackInput(); }
 
 bool Tamsel::IsPlayingAlternateAnims() const {
-  const K2d::AnimSpec* pPlaying = m_outfitPlayer.GetPlayingRecord();
+  const K2d::AnimSpec* pPlaying = GetOutfitPlayer().GetPlayingRecord();
   return pPlaying == &kRecords[kAltIdle] || pPlaying == &kRecords[kAltRun] || pPlaying == &kRecords[kAltTurn] ||
          pPlaying == &kRecords[kAltQuickTurn];
 }

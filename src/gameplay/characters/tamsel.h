@@ -7,7 +7,6 @@
 
 #include "gameplay/characters/ceiling_contact_counter.h"
 #include "gameplay/characters/girl.h"
-#include "gameplay/characters/outfit_sequence_player.h"
 
 class Tamsel : public Girl {
  public:
@@ -36,10 +35,7 @@ class Tamsel : public Girl {
   void GetCollisionBox(K2d::CollisionBox& out, int boxId) const override;
   void ProbeMapExtra(const K2d::CollisionBox& box, int pass) override;
   void ApplyGravity() override;
-  bool PlaySequence(const K2d::AnimSpec* pSpec, bool force) override;
   void PreloadHook(bool flag) override;
-  void LoadOutfitAnims(std::uint8_t outfit) override;
-  void SetOutfit(std::uint8_t outfit) override;
   void PlayDefaultSequence() override;
   void PlaceInEnv(const Vec2Fx& position, bool faceLeft) override;
   void UseDefaultAnims() override;
@@ -71,7 +67,6 @@ class Tamsel : public Girl {
   bool IsSwordLostRequested() const { return m_swordLostRequest != 0; }
 
   // Her outfit's bank: "_<outfit>msel_anm.anb".
-  const OutfitSequencePlayer& GetOutfitPlayer() const { return m_outfitPlayer; }
   static void PreloadOutfit(FileRefList& list, std::uint8_t outfit);
 
  private:
@@ -88,5 +83,4 @@ class Tamsel : public Girl {
   std::uint8_t m_holdsSword = 1;
   std::uint8_t m_swordLostRequest = 0;
   CeilingContactCounter m_ceilingFree{*this};
-  OutfitSequencePlayer m_outfitPlayer;
 };

@@ -237,7 +237,7 @@ void VeloraPlayer::SubtractBraveryPoints(Fixed amount) {
 void VeloraPlayer::ApplyOutfit(Girl& character, std::uint8_t outfit, bool deferred) {
   if (deferred) {
     character.LoadOutfitAnims(outfit);
-    character.Girl::SetOutfit(outfit);
+    character.SetOutfitNumber(outfit);
   } else {
     character.SetOutfit(outfit);
   }

@@ -229,6 +229,16 @@ TEST_F(GirlTest, PlacingReentersIdleAndClearsInvulnerability) {
   EXPECT_FALSE(girl.IsInputLocked());
 }
 
+TEST_F(GirlTest, WithoutAnOutfitPlayerAnOutfitIsOnlyNoted) {
+  Level level;
+  TestGirl girl(&level.env, &m_map);
+  girl.LoadOutfitAnims(4);
+  girl.SetOutfit(4);
+  EXPECT_EQ(girl.GetOutfit(), 4);
+  EXPECT_EQ(girl.GetSequence(), nullptr);  // nothing to replay
+  EXPECT_DEATH(girl.GetOutfitPlayer(), TestSupport::Literal("Girl: this character plays no outfit banks"));
+}
+
 TEST_F(GirlTest, PlacingWithoutAnEnvironmentIsFatal) {
   TestGirl girl(nullptr, &m_map);
   EXPECT_DEATH(girl.PlaceInEnv({}, false), TestSupport::Literal("Assert( GetEnv() )") + "(.|\n)*" +
