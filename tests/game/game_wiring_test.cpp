@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gameplay/factory/entity_factory.h"
+#include "levels/factory/entity_factory.h"
 #include "gameplay/level/entity_factory_slot.h"
 #include "runtime/app/game_platform.h"
 

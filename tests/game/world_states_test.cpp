@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/game_state_factory.h"
-#include "gameplay/world/sample_world_fixture.h"
+#include "levels/world/sample_world_fixture.h"
 
 namespace WorldTest {
 namespace {

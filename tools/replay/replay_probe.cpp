@@ -13,7 +13,7 @@
 #include "gameplay/level/velora_env_main.h"
 #include "gameplay/pickups/coin_manager.h"
 #include "runtime/base/lookup2.h"
-#include "gameplay/world/velora_world.h"
+#include "levels/world/velora_world.h"
 #include "runtime/flow/game_flow.h"
 
 namespace {

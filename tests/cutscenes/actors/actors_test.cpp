@@ -16,7 +16,7 @@
 #include "cutscenes/actors/actor_vauquier.h"
 #include "cutscenes/actors/cs_letter.h"
 #include "engine/bank_fixture.h"
-#include "gameplay/factory/entity_factory.h"
+#include "levels/factory/entity_factory.h"
 #include "gameplay/level/velora_env_main.h"
 #include "gameplay/level/velora_sp.h"
 #include "runtime/files/file_ref_list.h"

@@ -12,7 +12,7 @@
 #include "engine/sprite/tile_map_fixture.h"
 #include "gameplay/entities/player_team_link.h"
 #include "gameplay/entities/velora_entity.h"
-#include "gameplay/factory/entity_factory.h"
+#include "levels/factory/entity_factory.h"
 #include "gameplay/level/entity_factory_slot.h"
 #include "gameplay/level/level_balloon_layer.h"
 #include "gameplay/pickups/pickup_banks.h"
