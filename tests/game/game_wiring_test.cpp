@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "levels/factory/entity_factory.h"
 #include "gameplay/level/entity_factory_slot.h"
+#include "levels/factory/entity_factory.h"
 #include "runtime/app/game_platform.h"
 
 namespace {

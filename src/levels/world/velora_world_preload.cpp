@@ -2,9 +2,9 @@
 // the background load of a room or tunnel while the main scene plays.
 #include "engine/formats/layer_file.h"
 #include "engine/formats/scene_file.h"
-#include "levels/factory/object_preload_table.h"
 #include "gameplay/hud/hud.h"
 #include "gameplay/hud/hud_a_button.h"
+#include "levels/factory/object_preload_table.h"
 #include "levels/world/velora_world.h"
 #include "levels/world/wii_menu_pause.h"
 #include "levels/world/world_team.h"

@@ -16,9 +16,9 @@
 #include "cutscenes/actors/actor_vauquier.h"
 #include "cutscenes/actors/cs_letter.h"
 #include "engine/bank_fixture.h"
-#include "levels/factory/entity_factory.h"
 #include "gameplay/level/velora_env_main.h"
 #include "gameplay/level/velora_sp.h"
+#include "levels/factory/entity_factory.h"
 #include "runtime/files/file_ref_list.h"
 
 namespace {
