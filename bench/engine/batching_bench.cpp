@@ -25,7 +25,7 @@
 #include "engine/sprite/sp_anim_file.h"
 #include "engine/sprite/sp_anim_frame.h"
 #include "engine/sprite/sp_draw_manager.h"
-#include "platform/render/graphics_device.h"
+#include "platform/render/sdl_graphics_device.h"
 #include "platform/window/render_driver_setup.h"
 #include "platform/window/window.h"
 #include "runtime/base/app_flags.h"

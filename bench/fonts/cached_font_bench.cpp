@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/graphics_device.h"
 #include "runtime/base/app_flags.h"
 #include "runtime/files/file_manager.h"
 #include "runtime/fonts/cached_font.h"
 #include "runtime/fonts/data_files.h"
 #include "runtime/fonts/font_manager.h"
+#include "runtime/render/graphics_device.h"
 #include "runtime/render/renderer.h"
 #include "tests/support/headless_device.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/graphics_device.h"
+#include "platform/render/sdl_graphics_device.h"
 #include "platform/video/ogg_video_playback.h"
 #include "runtime/video/texture_picture_target.h"
 #include "tools/writers/ogg_theora_writer.h"

@@ -23,7 +23,7 @@
 #include "platform/input/sdl_input.h"
 #include "platform/paths/paths.h"
 #include "platform/registry/language_value.h"
-#include "platform/render/graphics_device.h"
+#include "platform/render/sdl_graphics_device.h"
 #include "platform/storage/save_file_storage.h"
 #include "platform/window/render_driver_setup.h"
 #include "platform/window/window.h"

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/render/graphics_device.h"
 #include "runtime/files/file_manager.h"
+#include "runtime/render/graphics_device.h"
 #include "runtime/render/renderer.h"
 #include "support/desktop_sizes.h"
 #include "support/golden_frame.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "desktop_sizes.h"
-#include "platform/render/graphics_device.h"
+#include "runtime/render/graphics_device.h"
 
 namespace TestSupport {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/render/graphics_device.h"
+#include "runtime/render/graphics_device.h"
 
 namespace TestSupport {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "desktop_sizes.h"
-#include "platform/render/graphics_device.h"
+#include "platform/render/sdl_graphics_device.h"
 
 namespace TestSupport {
 

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/render/graphics_device.h"
+#include "runtime/render/graphics_device.h"
 
 namespace ReplayTools {
 

@@ -10,7 +10,7 @@
 #include "gameplay/level/level_world_link.h"
 #include "levels/world/velora_world.h"
 #include "levels/world/wii_menu_pause.h"
-#include "platform/render/graphics_device.h"
+#include "platform/render/sdl_graphics_device.h"
 #include "runtime/app/game_main.h"
 #include "runtime/app/game_platform.h"
 #include "runtime/base/app_flags.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/render/geometry_builder.h"
-#include "platform/render/graphics_device.h"
+#include "platform/render/sdl_graphics_device.h"
 #include "platform/window/render_driver_setup.h"
 #include "platform/window/window.h"
 #include "platform/window/window_manager.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/render/graphics_device.h"
 #include "runtime/base/assert.h"
 #include "runtime/files/file_manager.h"
 #include "runtime/fonts/font_manager.h"
+#include "runtime/render/graphics_device.h"
 #include "runtime/render/renderer.h"
 #include "runtime/render/vertex_buffer.h"
 

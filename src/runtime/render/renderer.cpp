@@ -1,9 +1,9 @@
 #include "runtime/render/renderer.h"
 
-#include "platform/render/graphics_device.h"
 #include "runtime/base/app_flags.h"
 #include "runtime/base/assert.h"
 #include "runtime/render/frame_throttle.h"
+#include "runtime/render/graphics_device.h"
 #include "runtime/render/screen_size.h"
 #include "runtime/render/texture_buffer.h"
 #include "runtime/render/vertex_buffer.h"

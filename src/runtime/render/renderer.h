@@ -8,9 +8,9 @@
 #include <mutex>
 #include <string>
 
-#include "platform/render/graphics_device.h"
 #include "runtime/base/color.h"
 #include "runtime/base/vec2.h"
+#include "runtime/render/graphics_device.h"
 
 class TextureBuffer;
 class VertexBuffer;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/render/graphics_device.h"
+#include "runtime/render/graphics_device.h"
 
 class TextureBuffer {
  public:

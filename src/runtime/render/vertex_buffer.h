@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/render/graphics_device.h"
+#include "runtime/render/graphics_device.h"
 
 class VertexBuffer {
  public:

@@ -1,7 +1,7 @@
 // A texture as the place a video picture is converted into while it decodes.
 #pragma once
 
-#include "platform/render/graphics_device.h"
+#include "runtime/render/graphics_device.h"
 #include "runtime/video/video_playback.h"
 
 class TexturePictureTarget final : public VideoPictureTarget {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/graphics_device.h"
+#include "runtime/render/graphics_device.h"
 #include "runtime/video/video_playback.h"
 
 class VideoTextureRenderer {

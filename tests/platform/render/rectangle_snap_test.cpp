@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/render/graphics_device.h"
+#include "runtime/render/graphics_device.h"
 #include "sprite_device.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/graphics_device.h"
+#include "platform/render/sdl_graphics_device.h"
 
 namespace {
 

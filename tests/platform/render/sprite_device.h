@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/graphics_device.h"
+#include "platform/render/sdl_graphics_device.h"
 
 namespace RenderTest {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/graphics_device.h"
+#include "runtime/render/graphics_device.h"
 #include "runtime/base/app_flags.h"
 #include "runtime/debug/debug_keys.h"
 #include "runtime/debug/debug_screen.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/graphics_device.h"
 #include "runtime/base/app_flags.h"
 #include "runtime/flow/transition_fade.h"
+#include "runtime/render/graphics_device.h"
 #include "runtime/render/renderer.h"
 #include "support/headless_renderer.h"
 

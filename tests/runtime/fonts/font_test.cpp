@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/graphics_device.h"
+#include "runtime/render/graphics_device.h"
 #include "runtime/base/app_flags.h"
 #include "runtime/files/file_manager.h"
 #include "runtime/fonts/cached_font.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <functional>
 
-#include "platform/render/graphics_device.h"
+#include "runtime/render/graphics_device.h"
 #include "runtime/base/app_flags.h"
 #include "support/golden_frame.h"
 #include "runtime/render/renderer.h"

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <string>
 
 namespace Platform {
 
@@ -226,12 +225,5 @@ class GraphicsDevice {
   // Submits the draws still waiting in the batch.
   virtual void Flush() {}
 };
-
-// A device on the main window; null with the reason in error when none can be made.
-std::unique_ptr<GraphicsDevice> CreateWindowGraphicsDevice(int logicalWidth, int logicalHeight,
-                                                           std::string& error);
-// A device drawing into memory through SDL's software renderer; needs no display.
-std::unique_ptr<GraphicsDevice> CreateHeadlessGraphicsDevice(int logicalWidth, int logicalHeight,
-                                                             std::string& error);
 
 }  // namespace Platform
