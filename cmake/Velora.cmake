@@ -96,6 +96,17 @@ function(velora_library name)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_DEPS} ${ARG_PRIVATE_DEPS})
 endfunction()
 
+# velora_headers(NAME HEADERS ... [DEPS ...]): a header-only library, for an
+# interface the runtime owns and the platform implements, so the platform links
+# the interface and not the library that uses it.
+function(velora_headers name)
+  cmake_parse_arguments(ARG "" "" "HEADERS;DEPS" ${ARGN})
+  add_library(${name} INTERFACE)
+  target_sources(${name} INTERFACE FILE_SET HEADERS BASE_DIRS "${PROJECT_SOURCE_DIR}/src" FILES ${ARG_HEADERS})
+  target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+endfunction()
+
 # velora_test(NAME SOURCES ... [DEPS ...] [LABELS ...])
 # A GoogleTest program registered with CTest case by case.
 function(velora_test name)
