@@ -20,7 +20,7 @@
 #include "platform/audio/audio_device.h"
 #include "platform/files/async_reader.h"
 #include "platform/input/input_hub.h"
-#include "platform/input/sdl_input.h"
+#include "platform/input/input_devices.h"
 #include "platform/paths/paths.h"
 #include "platform/registry/language_value.h"
 #include "platform/render/sdl_graphics_device.h"
@@ -28,7 +28,6 @@
 #include "platform/window/render_driver_setup.h"
 #include "platform/window/window.h"
 #include "platform/window/screenshot.h"
-#include "platform/window/window_sdl.h"
 #include "runtime/base/app_flags.h"
 #include "runtime/app/game_main.h"
 #include "runtime/app/game_platform.h"
@@ -178,8 +177,7 @@ int main() {
   }
 
   if (!Platform::InitInputDevices()) std::fprintf(stderr, "Velora9: game controllers are not available\n");
-  Platform::AttachInputWindow(Platform::MainSdlWindow());
-  const int inputListener = Platform::AddEventListener(&Platform::HandleInputEvent);
+  Platform::AttachInputToMainWindow();
   Platform::SaveFileStorage saveFile;
   GamePlatform& platform = s_platform;
   platform.createDevice = EnvIs("VELORA_SELFTEST", "nodevice") ? &NoDevice : &Platform::CreateWindowGraphicsDevice;
@@ -215,7 +213,7 @@ int main() {
 
   // The game thread finishes its frame and shuts its services down.
   game.join();
-  Platform::RemoveEventListener(inputListener);
+  Platform::DetachInputFromMainWindow();
   Platform::ShutdownInputDevices();
   if (modeSwitchSelfTest) std::fprintf(stderr, "Velora9: display-mode switches: %d\n", selfTest.switchesSeen);
   Platform::DestroyMainWindow();

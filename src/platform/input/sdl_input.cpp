@@ -6,6 +6,7 @@
 
 #include "platform/input/scancode_table.h"
 #include "platform/window/window_manager.h"
+#include "platform/window/window_sdl.h"
 
 namespace Platform {
 
@@ -52,6 +53,8 @@ std::map<SDL_JoystickID, OpenPad>& OpenPads() {
 }
 
 bool s_controllersStarted = false;
+// The main window's listener while the hub follows it, else -1.
+int s_windowListener = -1;
 
 Input::DeviceId DeviceOf(SDL_JoystickID instance) {
   const auto it = OpenPads().find(instance);
@@ -188,6 +191,17 @@ void AttachInputWindow(SDL_Window* window) {
     SDL_GetMouseState(&x, &y);
     GetInputHub().OnMouseMotion(static_cast<float>(x), static_cast<float>(y), 0, 0);
   }
+}
+
+void AttachInputToMainWindow() {
+  AttachInputWindow(MainSdlWindow());
+  if (s_windowListener < 0) s_windowListener = AddEventListener(&HandleInputEvent);
+}
+
+void DetachInputFromMainWindow() {
+  if (s_windowListener < 0) return;
+  RemoveEventListener(s_windowListener);
+  s_windowListener = -1;
 }
 
 void SetInputWindowGeometry(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight) {

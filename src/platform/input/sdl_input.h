@@ -4,15 +4,10 @@
 
 #include <SDL.h>
 
+#include "platform/input/input_devices.h"
 #include "platform/input/input_hub.h"
 
 namespace Platform {
-
-// Starts SDL's game-controller support (mappings from SDL_GAMECONTROLLERCONFIG
-// included); pads already attached then arrive as device-added events. False on failure.
-bool InitInputDevices();
-// Closes the pads that are open and stops the game-controller support.
-void ShutdownInputDevices();
 
 // The main window: its size, drawable size and the cursor's current place.
 void AttachInputWindow(SDL_Window* window);
