@@ -2,11 +2,14 @@
 # Fails, listing each fault, when a source below FOLDERS includes SDL, Qt or an
 # operating-system header, when a library of the report links SDL or Qt, or when a
 # compile line of a source there carries SDL's or Qt's include path. The platform
-# pieces the game reaches only through interfaces of its own (the mixer, video
-# playback, the file reading thread) count the same: no header of theirs, no link to them.
+# devices the game reaches only through interfaces of its own (the SDL devices, the
+# mixer, video playback, the file reading thread, the save file, the language
+# value, and their helpers) count the same: no header of theirs, no link to them.
+# Only the platform services (file access, paths, the profile file, the clock) are
+# the game's to call.
 set(faults "")
-set(owned_header "^(platform/audio/.*|platform/video/.*|platform/files/async_reader\\.h)$")
-set(owned_library "^(platform_mixer|platform_video|platform_async_reader)$")
+set(owned_header "^(platform/(audio|video|storage|registry|render|window|input)/.*|platform/files/async_reader\\.h)$")
+set(owned_library "^platform_(mixer|video|async_reader|storage|registry|geometry|render_choice|window|render|audio|input)$")
 
 # Headers of the platform, never of the game: SDL, Qt and the POSIX/Linux/X/GL ones.
 set(platform_header "^(SDL[A-Za-z0-9_]*\\.h|SDL2/.*|Q[A-Za-z]+|Qt[A-Za-z]*/.*|q[a-z]+\\.h|unistd\\.h|pthread\\.h|fcntl\\.h|dlfcn\\.h|signal\\.h|dirent\\.h|poll\\.h|sched\\.h|semaphore\\.h|termios\\.h|pwd\\.h|syslog\\.h|spawn\\.h|execinfo\\.h|sys/.*|linux/.*|asm/.*|X11/.*|GL/.*|EGL/.*|windows\\.h|winsock2?\\.h|ogg/.*|vorbis/.*|theora/.*|png\\.h|alsa/.*|pulse/.*)$")
