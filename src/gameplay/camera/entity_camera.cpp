@@ -5,7 +5,9 @@
 #include <cstdlib>
 
 #include "engine/k2d/entity.h"
-#include "gameplay/camera/camera_team_link.h"
+#include "gameplay/entities/player_team_link.h"
+#include "gameplay/entities/velora_entity.h"
+#include "runtime/flow/game_flow.h"
 
 namespace {
 
@@ -31,11 +33,30 @@ bool LowersTheView(std::uint8_t state) {
   return state == 32 || state == 33 || state == 35 || state == 37 || state == 38;
 }
 
+// Without a team there is no girl, no cat and nothing to lock.
+K2d::Entity* CurrentGirl() {
+  PlayerTeamLink* pTeam = GetPlayerTeamLink();
+  return pTeam != nullptr ? pTeam->GetCurrentGirl() : nullptr;
+}
+
+// The team hands out its cat only while it is out, which is all the camera follows.
+K2d::Entity* OutCat() {
+  PlayerTeamLink* pTeam = GetPlayerTeamLink();
+  return pTeam != nullptr ? pTeam->GetOutCat() : nullptr;
+}
+
+K2d::Entity* ActiveCharacter() {
+  PlayerTeamLink* pTeam = GetPlayerTeamLink();
+  return pTeam != nullptr ? pTeam->GetActiveCharacter() : nullptr;
+}
+
+void SetActiveInputLocked(bool locked) {
+  PlayerTeamLink* pTeam = GetPlayerTeamLink();
+  if (pTeam == nullptr) return;
+  if (VeloraEntity* pActive = pTeam->GetActiveCharacter()) pTeam->SetInputLocked(*pActive, locked);
+}
+
 }  // namespace
-
-EntityCamera::EntityCamera(CameraTeamLink* pLink) : m_pLink(pLink) {}
-
-EntityCamera::~EntityCamera() { m_pLink = nullptr; }
 
 Vec2Fx EntityCamera::StandardOffset() {
   return Vec2Fx(-K2d::GetHalfScreenWidth(), -kFollowDepth);
@@ -51,7 +72,7 @@ void EntityCamera::Follow(K2d::Entity* pTarget, std::uint8_t mode) {
 
 void EntityCamera::FollowGirl(bool snap) {
   if (m_locked) return;
-  K2d::Entity* pGirl = m_pLink ? m_pLink->GetCurrentGirl() : nullptr;
+  K2d::Entity* pGirl = CurrentGirl();
   Follow(pGirl, snap ? kModeFollowGirl : kModeGlideBack);
   if (snap && pGirl) {
     m_position = pGirl->GetPosition();
@@ -61,11 +82,11 @@ void EntityCamera::FollowGirl(bool snap) {
 
 void EntityCamera::FollowActiveCharacter(bool snap) {
   if (m_locked) return;
-  if (!m_pLink || !m_pLink->IsCatOut()) {
+  K2d::Entity* pCat = OutCat();
+  if (pCat == nullptr) {
     FollowGirl(snap);
     return;
   }
-  K2d::Entity* pCat = m_pLink->GetCat();
   Follow(pCat, snap ? kModeFollowGirl : kModeHold);
   if (snap) {
     if (pCat) {
@@ -79,7 +100,7 @@ void EntityCamera::FollowActiveCharacter(bool snap) {
 
 void EntityCamera::ReturnToActiveCharacter() {
   if (m_locked) return;
-  if (m_pLink && m_pLink->IsCatOut()) {
+  if (OutCat() != nullptr) {
     FollowActiveCharacter(false);
   } else {
     FollowGirl(false);
@@ -115,10 +136,7 @@ void EntityCamera::GetActiveRect(K2d::Rect& out) const {
                   m_position.x + K2d::GetViewWidth() + kActiveMargin, m_position.y + K2d::kViewHeight + kActiveMargin);
 }
 
-void EntityCamera::UnlockActiveInput() {
-  if (!m_pLink) return;
-  if (K2d::Entity* pActive = m_pLink->GetActiveCharacter()) m_pLink->SetInputLocked(*pActive, false);
-}
+void EntityCamera::UnlockActiveInput() { SetActiveInputLocked(false); }
 
 void EntityCamera::Move() {
   if (m_position.x < 0) m_position.x = 0;
@@ -134,17 +152,13 @@ void EntityCamera::Move() {
       break;
     case kModeGlideBack: {
       m_speed = K2d::IsWideScreen() ? kWideGlideSpeed : kGlideSpeed;
-      if (m_pLink) {
-        if (m_pLink->IsCatOut()) {
-          K2d::Entity* pCat = m_pLink->GetCat();
-          if (pCat && pCat->GetState() == kHazardState) {
-            if (K2d::Entity* pGirl = m_pLink->GetCurrentGirl()) m_pTargetEntity = pGirl;
-          }
-        }
-        K2d::Entity* pActive = m_pLink->GetActiveCharacter();
-        if (pActive && !IsVisible(pActive, false) && m_pLink->GetCurrentStateNumber() != kNoInputLockState) {
-          m_pLink->SetInputLocked(*pActive, true);
-        }
+      K2d::Entity* pCat = OutCat();
+      if (pCat && pCat->GetState() == kHazardState) {
+        if (K2d::Entity* pGirl = CurrentGirl()) m_pTargetEntity = pGirl;
+      }
+      K2d::Entity* pActive = ActiveCharacter();
+      if (pActive && !IsVisible(pActive, false) && static_cast<int>(GetCurrentStateNumber()) != kNoInputLockState) {
+        SetActiveInputLocked(true);
       }
       Glide(target);
       break;
@@ -158,7 +172,7 @@ void EntityCamera::Move() {
       break;
     case kModeHold: {
       m_holdTimer.Tick();
-      K2d::Entity* pActive = m_pLink ? m_pLink->GetActiveCharacter() : nullptr;
+      K2d::Entity* pActive = ActiveCharacter();
       if (pActive && pActive->GetState() == kHazardState) m_holdTimer.Clear();
       if (!m_holdTimer.IsRunning()) m_mode = kModeGlideBack;
       break;
@@ -171,7 +185,7 @@ void EntityCamera::Move() {
 void EntityCamera::Glide(Vec2Fx target) {
   if (target.x < 0) target.x = 0;
   if (target.y < 0) target.y = 0;
-  const bool balloon = m_mode == kModePan && m_pLink && m_pLink->HasBalloonLayer();
+  const bool balloon = m_mode == kModePan && m_pansLeaveBounds;
   if (balloon) {
     m_boundsEnabled = 0;
   } else {
@@ -187,8 +201,8 @@ void EntityCamera::Glide(Vec2Fx target) {
     m_atTarget = 1;
     if (m_mode == kModeGlideBack) {
       m_boundsEnabled = 1;
-      const K2d::Entity* pGirl = m_pLink ? m_pLink->GetCurrentGirl() : nullptr;
-      const K2d::Entity* pCat = m_pLink ? m_pLink->GetCat() : nullptr;
+      const K2d::Entity* pGirl = CurrentGirl();
+      const K2d::Entity* pCat = OutCat();
       if (m_pTargetEntity == pGirl) {
         m_mode = kModeFollowGirl;
       } else if (m_pTargetEntity == pCat) {
@@ -214,10 +228,10 @@ void EntityCamera::Glide(Vec2Fx target) {
 
 void EntityCamera::FollowVertically(Vec2Fx target) {
   m_boundsEnabled = 1;
-  const K2d::Entity* pGirl = m_pLink ? m_pLink->GetCurrentGirl() : nullptr;
+  const K2d::Entity* pGirl = CurrentGirl();
   if (pGirl && LowersTheView(pGirl->GetState())) target.y += kCrouchDrop;
   m_position.x = target.x;
-  const K2d::Entity* pActive = m_pLink ? m_pLink->GetActiveCharacter() : nullptr;
+  const K2d::Entity* pActive = ActiveCharacter();
   if (pActive && pActive->GetState() == kHazardState) return;
   const Fixed y = m_position.y;
   const Fixed d = std::abs(target.y - y);

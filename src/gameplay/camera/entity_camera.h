@@ -1,14 +1,13 @@
 // The camera of every level: follows the current girl or the cat with a vertical
 // dead zone, glides back after a switch of character, pans to points, can be
-// fixed at a point and locked by a cut-scene.
+// fixed at a point and locked by a cut-scene. It finds the characters through the
+// player team's view (PlayerTeamLink).
 #pragma once
 
 #include <cstdint>
 
 #include "engine/k2d/camera.h"
 #include "gameplay/effects/seconds_timer.h"
-
-class CameraTeamLink;
 
 class EntityCamera : public K2d::Camera {
  public:
@@ -32,8 +31,7 @@ class EntityCamera : public K2d::Camera {
   // In that game state a character out of view keeps its input.
   static constexpr int kNoInputLockState = 42;
 
-  explicit EntityCamera(CameraTeamLink* pLink);
-  ~EntityCamera() override;
+  EntityCamera() = default;
 
   void Move() override;
 
@@ -46,6 +44,8 @@ class EntityCamera : public K2d::Camera {
   void SetFixedPoint(Fixed x, Fixed y);
   void SetMode(std::uint8_t mode);
   void SetLocked(bool locked) { m_locked = locked ? 1 : 0; }
+  // A level with a balloon layer: its pans leave the bounds.
+  void SetPansLeaveBounds(bool on) { m_pansLeaveBounds = on ? 1 : 0; }
   bool IsLocked() const { return m_locked != 0; }
   bool IsAtTarget() const { return m_atTarget != 0; }
   // The view grown by 64 px on every side.
@@ -67,7 +67,6 @@ class EntityCamera : public K2d::Camera {
   void FollowVertically(Vec2Fx target);
   void UnlockActiveInput();
 
-  CameraTeamLink* m_pLink = nullptr;
   K2d::Entity* m_pTargetEntity = nullptr;
   Vec2Fx m_offset;
   Vec2Fx m_panPoint;
@@ -76,5 +75,6 @@ class EntityCamera : public K2d::Camera {
   Fixed m_speed = 0;
   std::uint8_t m_atTarget = 0;
   std::uint8_t m_locked = 0;
+  std::uint8_t m_pansLeaveBounds = 0;
   SecondsTimer m_holdTimer;
 };

@@ -296,6 +296,17 @@ void VeloraPlayer::TeamLink::TakeDamage(VeloraEntity& character, Fixed amount, s
   if (auto* pGirl = dynamic_cast<Girl*>(&character)) pGirl->TakeDamage(amount, objectType);
 }
 void VeloraPlayer::TeamLink::AddBraveryPoints(Fixed amount) { m_team.AddBraveryPoints(amount); }
+VeloraEntity* VeloraPlayer::TeamLink::GetGirl(int index) { return m_team.GetGirl(index); }
+void VeloraPlayer::TeamLink::SetInputLocked(VeloraEntity& character, bool locked) {
+  if (auto* pGirl = dynamic_cast<Girl*>(&character)) pGirl->SetInputLocked(locked);
+}
+void VeloraPlayer::TeamLink::SetCombatEnabled(VeloraEntity& character, bool enabled) {
+  if (auto* pGirl = dynamic_cast<Girl*>(&character)) pGirl->SetCombatEnabled(enabled);
+}
+GameActionMap* VeloraPlayer::TeamLink::GetActionMap() {
+  const Girl* pGirl = m_team.GetCurrentGirl();
+  return pGirl != nullptr ? pGirl->GetActionMap() : nullptr;
+}
 void VeloraPlayer::TeamLink::ShowBraveryPoints(VeloraEnvMain& env, const Vec2Fx& position, std::uint8_t amount) {
   new EffectBraveryPoint(&env.GetEffectList(), position, amount);
 }

@@ -106,6 +106,10 @@ class VeloraPlayer {
     void PlaceCurrentGirl(const Vec2Fx& position, bool faceLeft) override {
       m_team.PlaceGirl(m_team.GetCurrentGirlIndex(), position.x, position.y, faceLeft);
     }
+    VeloraEntity* GetGirl(int index) override;
+    void SetInputLocked(VeloraEntity& character, bool locked) override;
+    void SetCombatEnabled(VeloraEntity& character, bool enabled) override;
+    GameActionMap* GetActionMap() override;
 
    private:
     VeloraPlayer& m_team;

@@ -1,6 +1,9 @@
-// What the entity bases ask of the player team: the current girl, the cat while it
-// is out, their combat flag and damage, and the bravery gauge with its effect. The
-// team installs itself when a level builds it; until then there is no girl and no cat.
+// What the code below the player team asks of it: the entity bases, the pickups,
+// the level and its camera, and the characters themselves. The current girl, the
+// cat while it is out, their combat, input and damage, the cat calls, and the
+// bravery gauge with its effect. The team installs itself when a level builds it
+// (a test installs its own); until then there is no girl and no cat. Code above the
+// characters asks VeloraPlayer instead.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +11,7 @@
 #include "runtime/base/fixed.h"
 #include "runtime/base/vec2fx.h"
 
+class GameActionMap;
 class VeloraEntity;
 class VeloraEnvMain;
 
@@ -37,6 +41,28 @@ class PlayerTeamLink {
     (void)position;
     (void)faceLeft;
   }
+
+  // The character the player steers: the cat while it is out, else the current girl.
+  VeloraEntity* GetActiveCharacter() {
+    VeloraEntity* pCat = GetOutCat();
+    return pCat != nullptr ? pCat : GetCurrentGirl();
+  }
+  // Girl 0 is the heroine; null for a slot without a girl.
+  virtual VeloraEntity* GetGirl(int index) {
+    (void)index;
+    return nullptr;
+  }
+  // Characters of the team take these; any other entity has no input or combat to hold.
+  virtual void SetInputLocked(VeloraEntity& character, bool locked) {
+    (void)character;
+    (void)locked;
+  }
+  virtual void SetCombatEnabled(VeloraEntity& character, bool enabled) {
+    (void)character;
+    (void)enabled;
+  }
+  // The current girl's action map (the dialogue's confirm and back); null without one.
+  virtual GameActionMap* GetActionMap() { return nullptr; }
 };
 
 // Null while no team exists.

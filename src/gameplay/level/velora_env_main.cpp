@@ -15,7 +15,6 @@
 #include "runtime/gamesound/game_sound.h"
 #include "engine/k2d/layer_ge.h"
 #include "gameplay/camera/entity_camera.h"
-#include "gameplay/characters/girl.h"
 #include "gameplay/entities/player_team_link.h"
 #include "gameplay/entities/velora_entity.h"
 #include "gameplay/level/entity_factory_slot.h"
@@ -284,6 +283,7 @@ void VeloraEnvMain::AddScene(const char* sceneName) {
     GetLayerList().Append(pLayer);
     ++m_layersAdded;
   }
+  UpdateCameraPans();
   Assert(m_playfieldCount > 0, "VeloraEnvMain::AddScene: scene %s has no playfield layer (a name holding \"_pf\")",
          cFilename);
 }
@@ -321,8 +321,9 @@ void VeloraEnvMain::SetupLevel(std::uint8_t roomIndex) {
   const K2d::Rect bounds = m_pPlainZones[0].GetZone(0).rect;
   Assert(bounds.x1 <= bounds.x2 && bounds.y1 <= bounds.y2, "playfield %s: bounds zone 0 is inverted", playfieldName);
 
-  auto* pCamera = new EntityCamera(&m_cameraLink);
+  auto* pCamera = new EntityCamera;
   SetCamera(pCamera);
+  UpdateCameraPans();
   pCamera->SetBounds(bounds, 1);
 
   m_mainSpawn.SetOwnerEnv(this);
@@ -346,7 +347,7 @@ void VeloraEnvMain::SetupLevel(std::uint8_t roomIndex) {
   PlayerTeamLink* pTeam = GetPlayerTeamLink();
   if (pTeam != nullptr) pTeam->PlaceCurrentGirl(m_playerStart, false);
 
-  if (VeloraEntity* pGirl = pTeam != nullptr ? pTeam->GetCurrentGirl() : nullptr) {
+  if (pTeam != nullptr && pTeam->GetCurrentGirl() != nullptr) {
     pCamera->FollowGirl(true);
     if (!m_doorStartOn) {
       UpdateCamera();
@@ -354,10 +355,7 @@ void VeloraEnvMain::SetupLevel(std::uint8_t roomIndex) {
       UpdateSpawning();
       m_freezeMask.UpdateLists();
     }
-    if (m_pDialogs) {
-      auto* pAsGirl = dynamic_cast<Girl*>(pGirl);
-      m_pDialogs->SetActionMap(pAsGirl != nullptr ? pAsGirl->GetActionMap() : nullptr);
-    }
+    if (m_pDialogs) m_pDialogs->SetActionMap(pTeam->GetActionMap());
   }
 
   const std::uint32_t state = GetCurrentStateNumber();
@@ -438,6 +436,11 @@ void VeloraEnvMain::AddBalloonLayer(Fixed x, Fixed y) {
   pLayer->SetBalloonPosition(x, y);
   pLayer->CreateActor();
   GetLayerList().Append(pLayer);
+  UpdateCameraPans();
+}
+
+void VeloraEnvMain::UpdateCameraPans() {
+  if (EntityCamera* pCamera = GetEntityCamera()) pCamera->SetPansLeaveBounds(GetBalloonLayer() != nullptr);
 }
 
 std::uint32_t VeloraEnvMain::RoomKey(const char* roomName) {
@@ -543,9 +546,7 @@ K2d::Entity* VeloraEnvMain::FindEntityByType(std::uint32_t type, K2d::EntityList
 void VeloraEnvMain::SetActiveCharacterCombat(bool enabled) {
   PlayerTeamLink* pTeam = GetPlayerTeamLink();
   if (pTeam == nullptr) return;
-  VeloraEntity* pActive = pTeam->GetOutCat();
-  if (pActive == nullptr) pActive = pTeam->GetCurrentGirl();
-  if (auto* pGirl = dynamic_cast<Girl*>(pActive)) pGirl->SetCombatEnabled(enabled);
+  if (VeloraEntity* pActive = pTeam->GetActiveCharacter()) pTeam->SetCombatEnabled(*pActive, enabled);
 }
 
 void VeloraEnvMain::TriggerLink(std::uint8_t linkId, bool immediate) {

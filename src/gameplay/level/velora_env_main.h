@@ -14,7 +14,6 @@
 #include "engine/k2d/spawn_controller.h"
 #include "engine/k2d/zone_array.h"
 #include "gameplay/level/level_balloon_layer.h"
-#include "gameplay/level/level_camera_link.h"
 #include "gameplay/level/level_cut_scene_manager.h"
 #include "gameplay/level/level_dialog_manager.h"
 #include "gameplay/level/scene_object.h"
@@ -246,6 +245,9 @@ class VeloraEnvMain : public Qex::EnvMain {
   std::uint32_t m_linkSequenceFrames = 0;
   // The first layer's records, which the links search for their drawbridge.
   std::vector<SceneObject> m_sceneRecords;
+  // A level that shows a balloon layer pans past its bounds; layers only come, so
+  // each new one asks again.
+  void UpdateCameraPans();
   void SetActiveCharacterCombat(bool enabled);
   // Points outlive the entities: the lists are emptied in the destructor's body.
   Qex::SpawnController m_mainSpawn;
@@ -255,7 +257,6 @@ class VeloraEnvMain : public Qex::EnvMain {
   // Deleted first in the destructor's body: a scene or a line may still point at entities.
   std::unique_ptr<LevelCutSceneManager> m_pCutScenes;
   std::unique_ptr<LevelDialogManager> m_pDialogs;
-  LevelCameraLink m_cameraLink{*this};
 
  protected:
   std::uint8_t m_linkSequenceRunning = 0;

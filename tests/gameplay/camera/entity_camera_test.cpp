@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "engine/k2d/entity.h"
-#include "gameplay/camera/camera_team_link.h"
+#include "gameplay/entities/player_team_link.h"
+#include "gameplay/entities/velora_entity.h"
+#include "runtime/flow/game_flow.h"
+#include "runtime/flow/game_state.h"
 #include "runtime/render/renderer.h"
 
 namespace {
@@ -15,31 +18,50 @@ namespace {
 constexpr Fixed Px(int pixels) { return pixels * kFxOne; }
 
 // A character with a 16 x 32 body standing on its position.
-class TestCharacter : public K2d::Entity {
+class TestCharacter : public VeloraEntity {
  public:
-  TestCharacter() : K2d::Entity(nullptr) {}
+  TestCharacter() : VeloraEntity(nullptr, nullptr) {}
   void GetBoundingRect(K2d::Rect& out) const override {
     out = K2d::Rect(GetX() - Px(8), GetY() - Px(32), GetX() + Px(8), GetY());
   }
 };
 
-class TestTeam : public CameraTeamLink {
+// The player team as the camera sees it, installed for the test's length.
+class TestTeam : public PlayerTeamLink {
  public:
-  K2d::Entity* GetCurrentGirl() override { return hasGirl ? &girl : nullptr; }
-  K2d::Entity* GetCat() override { return &cat; }
-  bool IsCatOut() override { return catOut; }
-  K2d::Entity* GetActiveCharacter() override { return catOut ? &cat : GetCurrentGirl(); }
-  void SetInputLocked(K2d::Entity& character, bool locked) override {
+  TestTeam() { SetPlayerTeamLink(this); }
+  ~TestTeam() override { SetPlayerTeamLink(nullptr); }
+  VeloraEntity* GetCurrentGirl() override { return hasGirl ? &girl : nullptr; }
+  VeloraEntity* GetOutCat() override { return catOut ? &cat : nullptr; }
+  bool IsCombatEnabled(const VeloraEntity&) override { return true; }
+  void TakeDamage(VeloraEntity&, Fixed, std::uint32_t) override {}
+  void AddBraveryPoints(Fixed) override {}
+  void ShowBraveryPoints(VeloraEnvMain&, const Vec2Fx&, std::uint8_t) override {}
+  void SetInputLocked(VeloraEntity& character, bool locked) override {
     (&character == &cat ? catLocked : girlLocked) = locked;
   }
-  bool HasBalloonLayer() override { return balloon; }
-  int GetCurrentStateNumber() override { return stateNumber; }
 
   TestCharacter girl, cat;
-  bool hasGirl = true, catOut = false, balloon = false;
+  bool hasGirl = true, catOut = false;
   bool girlLocked = false, catLocked = false;
-  int stateNumber = 10;
 };
+
+class PlainState final : public Game::State {
+ public:
+  void Update() override {}
+};
+
+// The flow in game state `number`, for the camera's question which state it films.
+void EnterGameState(std::uint32_t number) {
+  Game::SetStateFactory([](std::uint32_t) -> Game::State* { return new PlainState; });
+  Game::SetFlowActive(true);
+  RequestFlowChange(kFlowReset, false, number);
+  for (int i = 0; i <= 2 * kFlowFadeFrames + 2 && (IsFlowChangeInProgress() || GetCurrentStateNumber() != number);
+       ++i) {
+    UpdateGameFlow();
+  }
+  ASSERT_EQ(GetCurrentStateNumber(), number);
+}
 
 class EntityCameraTest : public ::testing::Test {
  protected:
@@ -47,7 +69,10 @@ class EntityCameraTest : public ::testing::Test {
     SetScreenSize(640, 480);
     camera.SetBounds(K2d::Rect(0, 0, Px(4000), Px(4000)), 1);
   }
-  void TearDown() override { SetScreenSize(640, 480); }
+  void TearDown() override {
+    Game::ResetGameFlowForTest();
+    SetScreenSize(640, 480);
+  }
   // The camera position that puts a point at the standard offset.
   static Vec2Fx Framing(const Vec2Fx& point) {
     Vec2Fx p = point;
@@ -63,7 +88,7 @@ class EntityCameraTest : public ::testing::Test {
   }
 
   TestTeam team;
-  EntityCamera camera{&team};
+  EntityCamera camera;
 };
 
 TEST_F(EntityCameraTest, StartsInGirlFollowWithoutTargetAndSnapsOntoTheGirl) {
@@ -143,7 +168,9 @@ TEST_F(EntityCameraTest, WideScreenPanAtFourArrivesExactlyOnItsPoint) {
     const double dy = (camera.GetPosition().y - previous.y) / 4096.0;
     // Every step at the pan speed; the last one also lands on the point.
     const double step = std::sqrt(dx * dx + dy * dy);
-    if (!(camera.GetPosition() == goal)) EXPECT_NEAR(step, 21299 / 4096.0, 0.01) << frames;
+    if (!(camera.GetPosition() == goal)) {
+      EXPECT_NEAR(step, 21299 / 4096.0, 0.01) << frames;
+    }
     EXPECT_FALSE(camera.IsAtTarget());
     previous = camera.GetPosition();
   }
@@ -155,7 +182,7 @@ TEST_F(EntityCameraTest, WideScreenPanAtFourArrivesExactlyOnItsPoint) {
 }
 
 TEST_F(EntityCameraTest, PanWithABalloonLayerLeavesTheBounds) {
-  team.balloon = true;
+  camera.SetPansLeaveBounds(true);
   team.girl.SetPosition(Vec2Fx(Px(1000), Px(1000)));
   camera.FollowGirl(true);
   camera.SetBounds(K2d::Rect(Px(500), Px(500), Px(1500), Px(1500)), 1);
@@ -282,7 +309,7 @@ TEST_F(EntityCameraTest, GlideBackLocksTheOutOfViewCharacterUntilArrival) {
 }
 
 TEST_F(EntityCameraTest, GlideBackInStateFortyTwoLeavesTheInputAlone) {
-  team.stateNumber = EntityCamera::kNoInputLockState;
+  EnterGameState(EntityCamera::kNoInputLockState);
   team.girl.SetPosition(Vec2Fx(Px(2000), Px(1000)));
   camera.SetPosition(Vec2Fx(Px(100), Px(832)));
   camera.FollowGirl(false);

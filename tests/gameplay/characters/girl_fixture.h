@@ -167,6 +167,17 @@ class TestTeam : public PlayerTeamLink {
   }
   Fixed GetBraveryGauge() const override { return gauge; }
   void SetBraveryGauge(Fixed value) override { gauge = value; }
+  // A girl takes what the team would hand her.
+  void SetInputLocked(VeloraEntity& character, bool locked) override {
+    if (auto* pGirl = dynamic_cast<Girl*>(&character)) pGirl->SetInputLocked(locked);
+  }
+  void SetCombatEnabled(VeloraEntity& character, bool enabled) override {
+    if (auto* pGirl = dynamic_cast<Girl*>(&character)) pGirl->SetCombatEnabled(enabled);
+  }
+  GameActionMap* GetActionMap() override {
+    auto* pGirl = dynamic_cast<Girl*>(girl);
+    return pGirl != nullptr ? pGirl->GetActionMap() : nullptr;
+  }
 
   VeloraEntity* girl = nullptr;
   bool catOut = false;

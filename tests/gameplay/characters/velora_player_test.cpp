@@ -13,7 +13,6 @@
 #include "gameplay/characters/peliane.h"
 #include "gameplay/characters/sabeth.h"
 #include "gameplay/characters/tamsel.h"
-#include "gameplay/level/level_camera_link.h"
 #include "runtime/files/file_ref_list.h"
 #include "support/death.h"
 #include "team_fixture.h"
@@ -236,8 +235,7 @@ TEST_F(VeloraPlayerTest, CatCallPlacesTheCatAndCallingInTakesItOut) {
 
 TEST_F(VeloraPlayerTest, TheCameraFollowsTheCatOutAndTheGirlsBack) {
   EepromData::SetLevelComplete(18);
-  LevelCameraLink link(m_level.env);
-  auto* pCamera = new EntityCamera(&link);
+  auto* pCamera = new EntityCamera;
   m_level.env.SetCamera(pCamera);
   MakeTeam();
   Team().CallNibbetOut();
