@@ -1,7 +1,7 @@
 #include "gameplay/characters/nibbet.h"
 
 #include "gameplay/characters/nibbet_sequences.h"
-#include "gameplay/characters/velora_player.h"
+#include "gameplay/entities/player_team_link.h"
 
 namespace {
 
@@ -111,9 +111,9 @@ void Nibbet::PlaceInEnv(const Vec2Fx& position, bool faceLeft) {
 void Nibbet::UseDefaultAnims() { InstallSet(UsesSetB(GetOutfit())); }
 
 void Nibbet::CallInWhileHurt() {
-  VeloraPlayer* pTeam = VeloraPlayer::GetInstance();
+  PlayerTeamLink* pTeam = GetPlayerTeamLink();
   // Only a cat that is out can go back in.
-  if (pTeam && pTeam->GetNibbet() == this && pTeam->IsNibbetOut()) pTeam->CallNibbetIn();
+  if (pTeam && pTeam->GetOutCat() == this) pTeam->CallNibbetIn();
 }
 
 bool Nibbet::SetState(std::uint8_t state, bool reEnter) {

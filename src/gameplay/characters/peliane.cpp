@@ -2,7 +2,7 @@
 
 #include "engine/collision/map_collision.h"
 #include "gameplay/characters/peliane_sequences.h"
-#include "gameplay/characters/velora_player.h"
+#include "gameplay/entities/player_team_link.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ void Peliane::InitState() {
 }
 
 void Peliane::UpdateCurrentState() {
-  const VeloraPlayer* pTeam = VeloraPlayer::GetInstance();
+  PlayerTeamLink* pTeam = GetPlayerTeamLink();
   const bool catOut = pTeam && pTeam->IsNibbetOut();
   if (!catOut && IsActionInput()) {
     if (m_mode == kModeNormal) {

@@ -3,7 +3,7 @@
 #include "engine/collision/map_collision.h"
 #include "gameplay/characters/tamsel_sequences.h"
 #include "gameplay/characters/tamsel_sword.h"
-#include "gameplay/characters/velora_player.h"
+#include "gameplay/entities/player_team_link.h"
 #include "gameplay/input/game_action_map.h"
 
 namespace {
@@ -155,7 +155,7 @@ void Tamsel::UpdateJump() {
 }
 
 void Tamsel::CallCatInIfOut() {
-  VeloraPlayer* pTeam = VeloraPlayer::GetInstance();
+  PlayerTeamLink* pTeam = GetPlayerTeamLink();
   if (pTeam && pTeam->IsNibbetOut()) pTeam->CallNibbetIn();
 }
 

@@ -7,7 +7,7 @@
 #include "gameplay/characters/sword_drop_listener.h"
 #include "gameplay/characters/tamsel.h"
 #include "gameplay/characters/tamsel_sequences.h"
-#include "gameplay/characters/velora_player.h"
+#include "gameplay/entities/player_team_link.h"
 #include "gameplay/entities/point_distance.h"
 #include "gameplay/level/velora_env_main.h"
 #include "runtime/base/math.h"
@@ -23,8 +23,8 @@ constexpr std::uint32_t kHeroineDepth = 144;
 TamselSword::TamselSword(VeloraEnvMain* pEnv, Fixed x, Fixed y, Angle angle)
     : Projectile(pEnv, Vec2Fx(x, y), angle, kSpeed) {
   SetAnim(new K2d::AnimGe(), true);
-  const VeloraPlayer* pTeam = VeloraPlayer::GetInstance();
-  const Girl* pHeroine = pTeam ? pTeam->GetGirl(0) : nullptr;
+  PlayerTeamLink* pTeam = GetPlayerTeamLink();
+  const VeloraEntity* pHeroine = pTeam ? pTeam->GetGirl(0) : nullptr;
   SetDrawDepth((pHeroine ? pHeroine->GetDrawDepth() : kHeroineDepth) - 2);
   SetCullable(false);
   SetId(kTypeId);
@@ -36,8 +36,8 @@ TamselSword::TamselSword(VeloraEnvMain* pEnv, Fixed x, Fixed y, Angle angle)
 TamselSword::~TamselSword() = default;
 
 bool TamselSword::GetReturnPoint(Vec2Fx& out) {
-  const VeloraPlayer* pTeam = VeloraPlayer::GetInstance();
-  const Girl* pGirl = pTeam ? pTeam->GetCurrentGirl() : nullptr;
+  PlayerTeamLink* pTeam = GetPlayerTeamLink();
+  const VeloraEntity* pGirl = pTeam ? pTeam->GetCurrentGirl() : nullptr;
   if (!pGirl) return false;
   out = Vec2Fx(pGirl->GetX(), pGirl->GetY() - kReturnHeight);
   return true;
@@ -84,7 +84,7 @@ void TamselSword::UpdateState() {
     case kSwordReturning: {
       Vec2Fx target;
       if (GetReturnPoint(target) && PointDistance(target, GetPosition()) / kFxOne < kArrivalReach / kFxOne) {
-        VeloraPlayer* pTeam = VeloraPlayer::GetInstance();
+        PlayerTeamLink* pTeam = GetPlayerTeamLink();
         if (Tamsel* pHeroine = dynamic_cast<Tamsel*>(pTeam ? pTeam->GetGirl(0) : nullptr)) {
           pHeroine->SetSwordLost(false);
         }
