@@ -20,9 +20,7 @@
 #include "gameplay/level/level_cut_scene_manager.h"
 #include "gameplay/level/level_balloon_layer.h"
 #include "gameplay/level/level_dialog_manager.h"
-#include "levels/world/velora_player_team.h"
 #include "levels/world/velora_world.h"
-#include "levels/world/world_team.h"
 #include "platform/audio/mixer.h"
 #include "platform/video/ogg_file_playback.h"
 #include "runtime/app/game_main.h"
@@ -84,8 +82,6 @@ void WireGame(GamePlatform& platform) {
   Renderer::SetDisplayModeChangeHook(&VideoTextureRenderer::OnDisplayModeChange);
   // Level spawn points make their entities through the factory above the level core.
   SetEntityFactory(&CreateEntityForType);
-  // Levels play with the game's team.
-  SetWorldTeamMaker(&VeloraPlayerTeam::Make);
   // Every level gets the game's dialogue manager.
   SetDialogManagerMaker(&GameDialogManager::Make);
   // And its cut-scene manager.

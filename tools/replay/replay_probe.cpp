@@ -2,9 +2,8 @@
 
 #include <cstdio>
 
+#include "gameplay/characters/girl.h"
 #include "gameplay/characters/velora_player.h"
-#include "gameplay/entities/player_team_link.h"
-#include "gameplay/entities/velora_entity.h"
 #include "gameplay/hud/lives_counter.h"
 #include "engine/k2d/camera.h"
 #include "engine/k2d/entity.h"
@@ -51,16 +50,16 @@ ReplayProbe::Snapshot ReplayProbe::Take() {
   Snapshot snapshot;
   snapshot.stateNumber = GetCurrentStateNumber();
   snapshot.lives = Lives::Get();
-  if (PlayerTeamLink* team = GetPlayerTeamLink()) {
-    snapshot.gauge = team->GetBraveryGauge();
-    if (VeloraEntity* girl = team->GetCurrentGirl()) {
+  if (VeloraPlayer* player = VeloraPlayer::GetInstance()) {
+    snapshot.gauge = player->GetBraveryGauge();
+    if (Girl* girl = player->GetCurrentGirl()) {
       snapshot.hasGirl = true;
       snapshot.girlPosition = girl->GetPosition();
       snapshot.girlVelocity = girl->GetVelocity();
       snapshot.girlState = girl->GetState();
     }
+    snapshot.girlIndex = player->GetCurrentGirlIndex();
   }
-  if (VeloraPlayer* player = VeloraPlayer::GetInstance()) snapshot.girlIndex = player->GetCurrentGirlIndex();
   if (LevelWorldLink* world = GetLevelWorldLink()) {
     if (const CoinManager* coins = world->GetCoinManager()) {
       snapshot.coinMask = coins->GetCollectedMask();

@@ -4,9 +4,9 @@
 
 #include "cutscenes/actors/actor_edrik.h"
 #include "engine/k2d/camera.h"
-#include "gameplay/entities/player_team_link.h"
+#include "gameplay/characters/girl.h"
+#include "gameplay/characters/velora_player.h"
 #include "gameplay/entities/point_distance.h"
-#include "gameplay/entities/velora_entity.h"
 #include "gameplay/level/level_world_link.h"
 #include "gameplay/level/velora_env_main.h"
 #include "runtime/base/assert.h"
@@ -64,10 +64,10 @@ void BalloonLayer::HoldCamera() {
 }
 
 void BalloonLayer::HoldGirlsBack() {
-  PlayerTeamLink* pTeam = GetPlayerTeamLink();
-  VeloraEntity* pGirl = pTeam != nullptr ? pTeam->GetCurrentGirl() : nullptr;
-  VeloraEntity* pCat = pTeam != nullptr ? pTeam->GetOutCat() : nullptr;
-  VeloraEntity* pActive = pCat != nullptr ? pCat : pGirl;
+  VeloraPlayer* pTeam = VeloraPlayer::GetInstance();
+  Girl* pGirl = pTeam != nullptr ? pTeam->GetCurrentGirl() : nullptr;
+  Girl* pCat = pTeam != nullptr && pTeam->IsNibbetOut() ? pTeam->GetNibbet() : nullptr;
+  Girl* pActive = pCat != nullptr ? pCat : pGirl;
   // Measured on whoever is ahead, but the current girl is the one held.
   if (pActive != nullptr && pGirl != nullptr && pActive->GetPosition().x > m_position.x + kAheadLimit) {
     pGirl->GetPendingAxisBits() = kHoldBackAxis;

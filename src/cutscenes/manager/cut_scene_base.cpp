@@ -1,11 +1,11 @@
 #include "cutscenes/manager/cut_scene_base.h"
 
-#include "cutscenes/manager/scene_team.h"
 #include "engine/k2d/camera.h"
 #include "engine/k2d/entity.h"
 #include "engine/k2d/entity_list.h"
 #include "gameplay/camera/entity_camera.h"
 #include "gameplay/characters/girl.h"
+#include "gameplay/characters/velora_player.h"
 #include "gameplay/level/velora_env_main.h"
 #include "runtime/base/assert.h"
 #include "runtime/files/file_ref_list.h"
@@ -24,17 +24,17 @@ CutSceneBase::~CutSceneBase() {
   // The list's block goes with the scene, not only its references.
   m_pPreloadList->Clear();
   delete m_pPreloadList;
-  if (SceneTeam* pTeam = GetSceneTeam()) pTeam->SetStartAtOnce(false);
+  if (VeloraPlayer* pTeam = VeloraPlayer::GetInstance()) pTeam->SetStartAtOnce(false);
 }
 
 void CutSceneBase::SetStartAtOnce() {
-  if (SceneTeam* pTeam = GetSceneTeam()) pTeam->SetStartAtOnce(true);
+  if (VeloraPlayer* pTeam = VeloraPlayer::GetInstance()) pTeam->SetStartAtOnce(true);
 }
 
 void CutSceneBase::Begin() {
-  SceneTeam* pTeam = GetSceneTeam();
+  VeloraPlayer* pTeam = VeloraPlayer::GetInstance();
   if (pTeam) {
-    for (int i = 0; i < SceneTeam::kGirlCount; ++i) {
+    for (int i = 0; i < VeloraPlayer::kGirlCount; ++i) {
       Girl* pGirl = pTeam->GetGirl(i);
       if (!pGirl) continue;
       ResetGirlTimers(*pGirl);
@@ -55,14 +55,14 @@ void CutSceneBase::End() {
     pCamera->SetLocked(false);
     pCamera->FollowGirl(false);
   }
-  SceneTeam* pTeam = GetSceneTeam();
+  VeloraPlayer* pTeam = VeloraPlayer::GetInstance();
   if (!pTeam) return;
   Girl* pCurrent = pTeam->GetCurrentGirl();
   Girl* pCat = pTeam->GetNibbet();
   if (pCurrent && pCurrent->GetState() != Girl::kGirlIdle) pCurrent->SetState(Girl::kGirlIdle, true);
   if (pCat && pCat->GetState() != Girl::kGirlIdle) pCat->SetState(Girl::kGirlIdle, true);
   if (pCurrent) pCurrent->SetCombatEnabled(true);
-  for (int i = 0; i < SceneTeam::kGirlCount; ++i) {
+  for (int i = 0; i < VeloraPlayer::kGirlCount; ++i) {
     if (Girl* pGirl = pTeam->GetGirl(i)) {
       pGirl->SetInputLocked(false);
       pGirl->SetVulnerable(true);
@@ -76,9 +76,9 @@ void CutSceneBase::End() {
 }
 
 void CutSceneBase::SetGirlsPose(bool staggered) {
-  SceneTeam* pTeam = GetSceneTeam();
+  VeloraPlayer* pTeam = VeloraPlayer::GetInstance();
   if (!pTeam) return;
-  for (int i = 1; i < SceneTeam::kGirlCount; ++i) {
+  for (int i = 1; i < VeloraPlayer::kGirlCount; ++i) {
     if (Girl* pGirl = pTeam->GetGirl(i)) pGirl->SetDrawDepth(staggered ? kStaggeredDepths[i - 1] : kLinedUpDepth);
   }
 }
@@ -95,7 +95,7 @@ EntityCamera* CutSceneBase::GetCamera() const {
 }
 
 Fixed CutSceneBase::GetCurrentGirlY() const {
-  SceneTeam* pTeam = GetSceneTeam();
+  VeloraPlayer* pTeam = VeloraPlayer::GetInstance();
   const Girl* pGirl = pTeam ? pTeam->GetCurrentGirl() : nullptr;
   return pGirl ? pGirl->GetY() : 0;
 }
@@ -116,17 +116,17 @@ void CutSceneBase::GetCentrePoint(Vec2Fx& out) const {
 }
 
 void CutSceneBase::TurnAllGirlsLeft() {
-  SceneTeam* pTeam = GetSceneTeam();
+  VeloraPlayer* pTeam = VeloraPlayer::GetInstance();
   if (!pTeam) return;
-  for (int i = 0; i < SceneTeam::kGirlCount; ++i) {
+  for (int i = 0; i < VeloraPlayer::kGirlCount; ++i) {
     if (Girl* pGirl = pTeam->GetGirl(i)) pGirl->UseDefaultAnims();
   }
 }
 
 void CutSceneBase::TurnAllGirlsRight() {
-  SceneTeam* pTeam = GetSceneTeam();
+  VeloraPlayer* pTeam = VeloraPlayer::GetInstance();
   if (!pTeam) return;
-  for (int i = 0; i < SceneTeam::kGirlCount; ++i) {
+  for (int i = 0; i < VeloraPlayer::kGirlCount; ++i) {
     if (Girl* pGirl = pTeam->GetGirl(i)) pGirl->UseAlternateAnims();
   }
 }

@@ -1,9 +1,9 @@
 #include "cutscenes/manager/cut_scene_manager.h"
 
 #include "cutscenes/manager/cut_scene_base.h"
-#include "cutscenes/manager/scene_team.h"
 #include "cutscenes/scenes/scene_index.h"
 #include "gameplay/characters/girl.h"
+#include "gameplay/characters/velora_player.h"
 #include "gameplay/hud/hud.h"
 #include "gameplay/level/level_world_link.h"
 #include "gameplay/level/update_freeze_mask.h"
@@ -78,7 +78,7 @@ void CutSceneManager::StartScene(std::uint8_t index, CutSceneBase* pScene) {
     SetWorldCutSceneRunning(true);
     return;
   }
-  SceneTeam* pTeam = GetSceneTeam();
+  VeloraPlayer* pTeam = VeloraPlayer::GetInstance();
   if (Girl* pGirl = pTeam ? pTeam->GetCurrentGirl() : nullptr) {
     pGirl->SetInputLocked(false);
     pGirl->SetVulnerable(true);
@@ -89,7 +89,7 @@ void CutSceneManager::Update() {
   if (!m_pScene) return;
   m_timer.Tick();
   if (m_pScene->GetState() == CutSceneBase::kStateBegun) {
-    SceneTeam* pTeam = GetSceneTeam();
+    VeloraPlayer* pTeam = VeloraPlayer::GetInstance();
     if (!pTeam || pTeam->IsReadyForCutScene()) {
       m_pScene->SetState(CutSceneBase::kStateRunning);
       if (!IsTrainingRoomState(GetCurrentStateNumber())) GameSound::PauseAllEffects();

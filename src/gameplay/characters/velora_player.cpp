@@ -22,7 +22,6 @@
 namespace {
 
 VeloraPlayer* s_pTeam = nullptr;
-VeloraPlayer::StateNumberQuery s_stateNumber = &GetCurrentStateNumber;
 
 constexpr std::uint8_t kIdleState = 2;
 constexpr std::uint8_t kCatAppearState = 33;
@@ -56,7 +55,6 @@ VeloraPlayer::~VeloraPlayer() {
 
 VeloraPlayer* VeloraPlayer::GetInstance() { return s_pTeam; }
 
-void VeloraPlayer::SetStateNumberQuery(StateNumberQuery query) { s_stateNumber = query ? query : &GetCurrentStateNumber; }
 
 void VeloraPlayer::Reset() {
   m_currentGirl = 0;
@@ -67,13 +65,7 @@ void VeloraPlayer::Reset() {
 void VeloraPlayer::CreateTeam(std::uint8_t startIndex, VeloraEnvMain* pEnv) {
   DestroyTeam();
   for (std::uint8_t i = 0; i < kGirlCount; ++i) {
-    Girl* pGirl = nullptr;
-    switch (i) {
-      case 0: pGirl = new Tamsel(pEnv, m_pActionMap); break;
-      case 1: pGirl = new Oriska(pEnv, m_pActionMap); break;
-      case 2: pGirl = new Sabeth(pEnv, m_pActionMap); break;
-      default: pGirl = new Peliane(pEnv, m_pActionMap); break;
-    }
+    Girl* pGirl = MakeCharacter(i, pEnv);
     m_pGirls[i] = pGirl;
     pGirl->SetControllable(false);
     pGirl->SetPreloadList(m_pPreloadList);
@@ -82,10 +74,20 @@ void VeloraPlayer::CreateTeam(std::uint8_t startIndex, VeloraEnvMain* pEnv) {
   }
   m_currentGirl = startIndex < kGirlCount ? startIndex : 0;
   if (Girl* pStart = m_pGirls[m_currentGirl]) pStart->SetControllable(true);
-  m_pCat = new Nibbet(pEnv, m_pActionMap);
+  m_pCat = MakeCharacter(kCatSlot, pEnv);
   m_pCat->SetPreloadList(m_pPreloadList);
   m_catOut = 0;
   SetNibbetOutfit(m_catOutfit, true, false);
+}
+
+Girl* VeloraPlayer::MakeCharacter(std::uint8_t slot, VeloraEnvMain* pEnv) {
+  switch (slot) {
+    case 0: return new Tamsel(pEnv, m_pActionMap);
+    case 1: return new Oriska(pEnv, m_pActionMap);
+    case 2: return new Sabeth(pEnv, m_pActionMap);
+    case 3: return new Peliane(pEnv, m_pActionMap);
+    default: return new Nibbet(pEnv, m_pActionMap);
+  }
 }
 
 void VeloraPlayer::DestroyTeam() {
@@ -183,7 +185,7 @@ bool VeloraPlayer::IsCatRestrictedState(std::uint32_t gameState) {
 
 bool VeloraPlayer::IsCatCallAllowed() const {
   const Girl* pGirl = GetCurrentGirl();
-  if (!IsCatRestrictedState(s_stateNumber()) || (pGirl && pGirl->IsInCutsceneState())) return true;
+  if (!IsCatRestrictedState(GetCurrentStateNumber()) || (pGirl && pGirl->IsInCutsceneState())) return true;
   GameSound::PlayEffectUnique(kRefusalSound, kCallPriority, kFullVolume, kCentrePan, 0);
   return false;
 }

@@ -1,6 +1,8 @@
 // The player team of a level: the four girls, the cat, which girl is current,
 // whether the cat is out, the shared bravery gauge and the outfits. One instance,
-// reachable through GetInstance while it lives.
+// reachable through GetInstance while it lives: the objects, enemies, scenes, menus
+// and worlds above the characters ask it; the code below them asks its view
+// (PlayerTeamLink), which the team installs.
 #pragma once
 
 #include <array>
@@ -19,6 +21,8 @@ class VeloraEnvMain;
 class VeloraPlayer {
  public:
   static constexpr std::uint8_t kGirlCount = 4;
+  // The cat's slot after the girls' in MakeCharacter.
+  static constexpr std::uint8_t kCatSlot = kGirlCount;
   static constexpr Fixed kFullGauge = 100 * kFxOne;
   static constexpr std::uint16_t kRefusalSound = 1339;
   static constexpr std::uint16_t kFirstMeow = 84;
@@ -27,7 +31,7 @@ class VeloraPlayer {
   static constexpr unsigned kJoinLevels[kGirlCount] = {0, 8, 13, 18};
 
   VeloraPlayer();
-  ~VeloraPlayer();
+  virtual ~VeloraPlayer();
   VeloraPlayer(const VeloraPlayer&) = delete;
   VeloraPlayer& operator=(const VeloraPlayer&) = delete;
 
@@ -75,18 +79,21 @@ class VeloraPlayer {
   GameActionMap* GetActionMap() const { return m_pActionMap; }
   // Kept for characters made later, too.
   void SetPreloadLists(FileRefList* pList);
-  static void Preload(FileRefList& list);
+  // The banks of the saved outfits into the world's object set.
+  virtual void Preload(FileRefList& list);
 
   // Called every frame while a cut-scene waits: locks the current girl and answers
   // whether she may start; hanging turns into letting go first.
   bool IsReadyForCutScene();
   void SetStartAtOnce(bool on) { m_readyOverride = on ? 1 : 0; }
+  bool IsStartAtOnce() const { return m_readyOverride != 0; }
 
   PlayerTeamLink& GetTeamLink() { return m_teamLink; }
 
-  // Where the team reads the game-state number (the game flow's unless a test swaps it).
-  using StateNumberQuery = std::uint32_t (*)();
-  static void SetStateNumberQuery(StateNumberQuery query);
+ protected:
+  // The character of a slot, girls 0 to 3 then kCatSlot, on the team's action map:
+  // the heroine, Oriska, Sabeth, Peliane and the cat.
+  virtual Girl* MakeCharacter(std::uint8_t slot, VeloraEnvMain* pEnv);
 
  private:
   class TeamLink : public PlayerTeamLink {

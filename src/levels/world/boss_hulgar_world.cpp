@@ -2,7 +2,7 @@
 
 #include "gameplay/level/level_cut_scene_manager.h"
 #include "gameplay/level/velora_env_main.h"
-#include "levels/world/world_team.h"
+#include "gameplay/characters/velora_player.h"
 #include "runtime/flow/game_flow.h"
 #include "runtime/save/eeprom_data.h"
 

@@ -11,7 +11,8 @@
 #include "gameplay/level/velora_env_main.h"
 #include "levels/world/wii_menu_pause.h"
 #include "levels/world/world_family_table.h"
-#include "levels/world/world_team.h"
+#include "gameplay/characters/girl.h"
+#include "gameplay/characters/velora_player.h"
 #include "runtime/base/assert.h"
 #include "runtime/base/color.h"
 #include "runtime/files/file_manager.h"
@@ -81,6 +82,8 @@ void DeleteList(T*& pList) {
 }  // namespace
 
 VeloraWorld::VeloraWorld() { Renderer::SetClearColor(Color(0, 0, 0, 255), 1.0f); }
+
+std::unique_ptr<VeloraPlayer> VeloraWorld::MakeTeam() { return std::make_unique<VeloraPlayer>(); }
 
 VeloraWorld::~VeloraWorld() {
   if (m_pTeam) m_pTeam->DestroyTeam();
@@ -178,7 +181,8 @@ void VeloraWorld::UpdatePauseKey() {
   if (m_cutSceneRunning || m_suspended) return;
   if (m_pEnv && !m_pEnv->IsLinkSequenceIdle()) return;
   if (!m_pActionMap || !m_pActionMap->IsPausePressed()) return;
-  const std::uint8_t girlState = m_pTeam ? m_pTeam->GetCurrentGirlState() : 0;
+  const Girl* pGirl = m_pTeam ? m_pTeam->GetCurrentGirl() : nullptr;
+  const std::uint8_t girlState = pGirl != nullptr ? pGirl->GetState() : 0;
   if (girlState == kGirlVanishing || girlState == kGirlVanished) return;
   if (!IsFadeDone() || IsFlowChangeInProgress()) return;
   if (!m_paused) {
@@ -197,7 +201,8 @@ void VeloraWorld::UpdateGirlSwitch() {
     }
   }
   if (IsTrainingState(GetCurrentStateNumber()) || m_switchCooldown || !m_pTeam || !m_pActionMap) return;
-  if (m_pTeam->IsActiveCharacterInputLocked() || m_pTeam->IsCatOut()) return;
+  const Girl* pActive = m_pTeam->GetActiveCharacter();
+  if ((pActive != nullptr && pActive->IsInputLocked()) || m_pTeam->IsNibbetOut()) return;
   if (m_pActionMap->IsActionReleased(GameActionMap::kNextGirl)) {
     m_pTeam->SwitchToNextGirl();
   } else if (m_pActionMap->IsActionReleased(GameActionMap::kPreviousGirl)) {
@@ -211,8 +216,8 @@ void VeloraWorld::UpdateGirlSwitch() {
 void VeloraWorld::TearDownScene() {
   if (!m_pEnv) return;
   if (m_pTeam) {
-    if (m_pTeam->IsCatOut()) m_pTeam->CallCatIn();
-    m_pTeam->RemoveCurrentGirlFromEnv();
+    if (m_pTeam->IsNibbetOut()) m_pTeam->CallNibbetIn();
+    if (Girl* pGirl = m_pTeam->GetCurrentGirl()) pGirl->RemoveFromEnv();
     m_pTeam->DestroyTeam();
   }
   // Saved every time, 0 too: else the bits of an older scene reach the next one.
@@ -224,7 +229,7 @@ void VeloraWorld::BuildPendingScene() {
   m_pEnv = std::make_unique<VeloraEnvMain>();
   if (m_pTeam) {
     m_pTeam->CreateTeam(m_pTeam->GetCurrentGirlIndex(), m_pEnv.get());
-    m_pTeam->SetPreloadList(m_pObjectSet);
+    m_pTeam->SetPreloadLists(m_pObjectSet);
   }
   m_pEnv->SetSoundEffectsPaused(m_paused != 0);
   if (m_savedLinkBits != 0) m_pEnv->ToggleLinkBits(m_savedLinkBits);
@@ -315,10 +320,10 @@ void VeloraWorld::StartLevel() {
   m_pPauseMenu = std::make_unique<WiiMenuPause>(m_pActionMap.get());
   m_exitIndex = 0;
   m_nextState = 0;
-  if (!m_pTeam) m_pTeam.reset(MakeWorldTeam());
+  if (!m_pTeam) m_pTeam = MakeTeam();
   m_pTeam->SetActionMap(m_pActionMap.get());
   m_pTeam->CreateTeam(0, m_pEnv.get());
-  m_pTeam->SetPreloadList(m_pObjectSet);
+  m_pTeam->SetPreloadLists(m_pObjectSet);
   SelectScene();
   StartScreenFade(kFadeFromBlack);
 }
@@ -487,7 +492,7 @@ bool VeloraWorld::IsCinemaReplay() { return g_cinemaReplay != 0; }
 
 Fixed VeloraWorld::GetBraveryGauge() const { return m_pTeam ? m_pTeam->GetBraveryGauge() : 100 * kFxOne; }
 
-bool VeloraWorld::IsCatOut() const { return m_pTeam && m_pTeam->IsCatOut(); }
+bool VeloraWorld::IsCatOut() const { return m_pTeam && m_pTeam->IsNibbetOut(); }
 
 std::uint8_t VeloraWorld::GetCurrentGirlIndex() const { return m_pTeam ? m_pTeam->GetCurrentGirlIndex() : 0; }
 

@@ -20,8 +20,8 @@ class AttackSlotLimiter;
 class FileRefList;
 class GameActionMap;
 class VeloraEnvMain;
+class VeloraPlayer;
 class WiiMenuPause;
-class WorldTeam;
 struct WorldFamilyRow;
 
 // Set by the storybook screen for a chapter replay; the mode select clears it.
@@ -73,6 +73,8 @@ class VeloraWorld : public Game::State,
     (void)set;
     (void)slot;
   }
+  // The player team, made in the first load step: the game's girls and cat.
+  virtual std::unique_ptr<VeloraPlayer> MakeTeam();
 
   void StartLevel();
   void EndLevel(std::uint8_t exitIndex) override;
@@ -102,7 +104,7 @@ class VeloraWorld : public Game::State,
   CoinManager* GetCoinManager() override { return &m_coins; }
   CoinManager* GetCoinManager() const override { return const_cast<CoinManager*>(&m_coins); }
   VeloraEnvMain* GetEnv() const { return m_pEnv.get(); }
-  WorldTeam* GetTeam() const { return m_pTeam.get(); }
+  VeloraPlayer* GetTeam() const { return m_pTeam.get(); }
   GameActionMap* GetActionMap() const { return m_pActionMap.get(); }
   WiiMenuPause* GetPauseMenu() const { return m_pPauseMenu.get(); }
 
@@ -169,7 +171,7 @@ class VeloraWorld : public Game::State,
   static FileRef RequestTileset(const FileRef& layer);
 
   std::unique_ptr<VeloraEnvMain> m_pEnv;
-  std::unique_ptr<WorldTeam> m_pTeam;
+  std::unique_ptr<VeloraPlayer> m_pTeam;
   std::unique_ptr<AttackSlotLimiter> m_pLimiter;
   std::unique_ptr<GameActionMap> m_pActionMap;
   std::unique_ptr<Hud> m_pHud;

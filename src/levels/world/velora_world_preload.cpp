@@ -7,7 +7,7 @@
 #include "levels/factory/object_preload_table.h"
 #include "levels/world/velora_world.h"
 #include "levels/world/wii_menu_pause.h"
-#include "levels/world/world_team.h"
+#include "gameplay/characters/velora_player.h"
 #include "runtime/base/assert.h"
 #include "runtime/files/file_manager.h"
 #include "runtime/files/file_ref_list.h"
@@ -40,7 +40,7 @@ FileRef VeloraWorld::RequestTileset(const FileRef& layer) {
 void VeloraWorld::PreloadStep() {
   // 1: the team, the sets, the loading cat, the pause page and the scene files.
   if (m_loadStep == 0) {
-    if (!m_pTeam) m_pTeam.reset(MakeWorldTeam());
+    if (!m_pTeam) m_pTeam = MakeTeam();
     m_pLoadingSet = FileRefList::Create(10);
     m_pObjectSet = FileRefList::Create(20);
     m_pSceneSet = FileRefList::Create(kSceneRefCount);
@@ -124,7 +124,7 @@ void VeloraWorld::PreloadStep() {
     for (int k = 0; k < kLayerRefCount; ++k) {
       if (!m_pLayerRefs[k].IsNull()) m_pObjectSet->Add(RequestTileset(m_pLayerRefs[k]));
     }
-    m_pTeam->PreloadTeam(*m_pObjectSet);
+    m_pTeam->Preload(*m_pObjectSet);
     m_teamQueued = 1;
   }
 

@@ -11,13 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "../../gameplay/characters/team_fixture.h"
 #include "cutscenes/actors/actor_banks.h"
 #include "cutscenes/actors/actor_edrik.h"
-#include "engine/bank_fixture.h"
 #include "engine/k2d/camera.h"
 #include "engine/sprite/tile_map_fixture.h"
-#include "gameplay/entities/gameplay_fixtures.h"
-#include "gameplay/entities/velora_entity.h"
+#include "gameplay/characters/velora_player.h"
 #include "gameplay/level/level_world_link.h"
 #include "gameplay/level/velora_env_main.h"
 #include "support/death.h"
@@ -27,12 +26,6 @@
 namespace {
 
 using GameplayTest::Px;
-
-class Walker : public VeloraEntity {
- public:
-  explicit Walker(VeloraEnvMain& env) : VeloraEntity(&env, nullptr) { env.GetCharacterList().Add(this); }
-  void Tick() override {}
-};
 
 class World : public LevelWorldLink {
  public:
@@ -44,10 +37,11 @@ class World : public LevelWorldLink {
   int restarts = 0;
 };
 
-class Balloon : public EngineTest::BankFixture {
+// With the game's team: the balloon measures its girls.
+class Balloon : public TeamTest::TeamFixture {
  protected:
   void SetUp() override {
-    BankFixture::SetUp();
+    TeamFixture::SetUp();
     Write("tiles.tsb", TestSupport::AsString(Tools::WriteTileset(TestSupport::FlatTileset(2))));
     Write(BalloonLayer::kFileName, TestSupport::AsString(Tools::WriteLayerFile(
                                        TestSupport::GridLayer(1, 1, "tiles.tsb", [](int, int) { return 1; }))));
@@ -58,10 +52,11 @@ class Balloon : public EngineTest::BankFixture {
     env->CreateCamera();
   }
   void TearDown() override {
+    team.reset();
     env.reset();
     SetBalloonLayerMaker(nullptr);
     SetLevelWorldLink(nullptr);
-    BankFixture::TearDown();
+    TeamFixture::TearDown();
   }
   // The scene's records: the balloon at (x, y) and its waypoints in file order.
   BalloonLayer& Make(int x, int y, const std::vector<std::array<int, 3>>& waypoints = {}) {
@@ -91,7 +86,7 @@ class Balloon : public EngineTest::BankFixture {
     }
   }
 
-  GameplayTest::FakeTeam team;
+  std::unique_ptr<VeloraPlayer> team;
   World world;
   std::unique_ptr<VeloraEnvMain> env;
 };
@@ -184,21 +179,18 @@ TEST_P(BalloonHold, MeasuresTheActiveCharacterAndHoldsTheGirl) {
   const HoldCase& c = GetParam();
   BalloonLayer& balloon = Make(1000, 200);
   balloon.SetFrozen(true);
-  auto* pGirl = new Walker(*env);
-  pGirl->SetPosition(Vec2Fx(Px(c.girlX), Px(200)));
-  team.girl = pGirl;
+  team = std::make_unique<VeloraPlayer>();
+  team->SetActionMap(&m_map);
+  team->CreateTeam(0, env.get());
+  Girl* pGirl = team->GetCurrentGirl();
+  team->PlaceGirl(0, Px(c.girlX), Px(200), false);
   if (c.catX != 0) {
-    auto* pCat = new Walker(*env);
-    pCat->SetPosition(Vec2Fx(Px(c.catX), Px(200)));
-    team.cat = pCat;
-    team.catOut = true;
+    team->CallNibbetOutAt(Px(c.catX), Px(200), false);
+    ASSERT_TRUE(team->IsNibbetOut());
   }
   Step(balloon);
   EXPECT_EQ(pGirl->GetPendingAxisBits() == 2, c.held);
   EXPECT_EQ(world.restarts, c.restarts);
-  team.girl = nullptr;
-  team.cat = nullptr;
-  team.catOut = false;
 }
 
 INSTANTIATE_TEST_SUITE_P(

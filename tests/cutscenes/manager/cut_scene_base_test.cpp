@@ -35,18 +35,18 @@ class CutSceneBegin : public CutSceneBaseTest, public testing::WithParamInterfac
 
 TEST_P(CutSceneBegin, TakesEveryGirlAndTheCatOutOfThePlayersHands) {
   EnterGameState(GetParam().gameState);
-  m_team->catOut = true;
+  CallCatOut();
   Girl0().SetInvulnerable(true);
   Scene().Begin();
   EXPECT_EQ(Scene().GetState(), CutSceneBase::kStateBegun);
-  for (auto& girl : m_team->girls) {
+  for (TestGirl* girl : Girls()) {
     EXPECT_TRUE(girl->IsInputLocked());
     EXPECT_FALSE(girl->IsVulnerable());
   }
   EXPECT_FALSE(Girl0().IsInvulnerable());
-  EXPECT_EQ(m_team->catOut, GetParam().catStaysOut);
-  EXPECT_TRUE(m_team->cat->IsInputLocked());
-  EXPECT_FALSE(m_team->cat->IsVulnerable());
+  EXPECT_EQ(m_team->IsNibbetOut(), GetParam().catStaysOut);
+  EXPECT_TRUE(m_team->Cat()->IsInputLocked());
+  EXPECT_FALSE(m_team->Cat()->IsVulnerable());
 }
 
 INSTANTIATE_TEST_SUITE_P(States, CutSceneBegin,
@@ -55,31 +55,33 @@ INSTANTIATE_TEST_SUITE_P(States, CutSceneBegin,
 
 TEST_F(CutSceneBaseTest, EndSendsOnlyTheCurrentGirlAndTheCatBackToIdle) {
   Scene().Begin();
-  m_team->current = 1;
-  for (auto& girl : m_team->girls) girl->Request(25);
-  m_team->cat->Request(26);
-  m_team->girls[1]->SetCombatEnabled(false);
+  ASSERT_TRUE(m_team->SwitchGirl(1, true));
+  for (TestGirl* girl : Girls()) girl->Request(25);
+  m_team->Cat()->Request(26);
+  m_team->Girl(1)->SetCombatEnabled(false);
+  for (TestGirl* girl : Girls()) girl->defaultAnims = 0;
   Scene().End();
-  EXPECT_EQ(m_team->girls[1]->GetState(), 2);
-  EXPECT_TRUE(m_team->girls[1]->IsReEnterSet());
-  EXPECT_EQ(m_team->cat->GetState(), 2);
-  EXPECT_TRUE(m_team->girls[1]->IsCombatEnabled());
-  for (int i : {0, 2, 3}) EXPECT_EQ(m_team->girls[i]->GetState(), 25) << i;
-  for (auto& girl : m_team->girls) {
+  EXPECT_EQ(m_team->Girl(1)->GetState(), 2);
+  EXPECT_TRUE(m_team->Girl(1)->IsReEnterSet());
+  EXPECT_EQ(m_team->Cat()->GetState(), 2);
+  EXPECT_TRUE(m_team->Girl(1)->IsCombatEnabled());
+  for (int i : {0, 2, 3}) EXPECT_EQ(m_team->Girl(i)->GetState(), 25) << i;
+  for (TestGirl* girl : Girls()) {
     EXPECT_FALSE(girl->IsInputLocked());
     EXPECT_TRUE(girl->IsVulnerable());
     // The turn is the default animation set, asked of every girl.
     EXPECT_EQ(girl->defaultAnims, 1);
   }
-  EXPECT_FALSE(m_team->cat->IsInputLocked());
-  EXPECT_EQ(m_team->cat->defaultAnims, 0);
+  EXPECT_FALSE(m_team->Cat()->IsInputLocked());
+  EXPECT_EQ(m_team->Cat()->defaultAnims, 0);
 }
 
 TEST_F(CutSceneBaseTest, TurnsAskEachGirlForHerAnimationSet) {
+  for (TestGirl* girl : Girls()) girl->defaultAnims = girl->alternateAnims = 0;
   Scene().TurnAllGirlsRight();
-  for (auto& girl : m_team->girls) EXPECT_EQ(girl->alternateAnims, 1);
+  for (TestGirl* girl : Girls()) EXPECT_EQ(girl->alternateAnims, 1);
   Scene().TurnAllGirlsLeft();
-  for (auto& girl : m_team->girls) EXPECT_EQ(girl->defaultAnims, 1);
+  for (TestGirl* girl : Girls()) EXPECT_EQ(girl->defaultAnims, 1);
 }
 
 struct EdgeCase {
@@ -95,8 +97,8 @@ TEST_P(CutSceneEdges, PointsOnTheViewAtTheCurrentGirlsHeight) {
   K2d::Camera* pCamera = new K2d::Camera();
   m_env->SetCamera(pCamera);
   pCamera->SetPosition(Vec2Fx(100 * kFxOne, 40 * kFxOne));
-  m_team->current = 2;
-  m_team->girls[2]->SetPosition(Vec2Fx(0, 77 * kFxOne));
+  ASSERT_TRUE(m_team->SwitchGirl(2, true));
+  m_team->Girl(2)->SetPosition(Vec2Fx(0, 77 * kFxOne));
   Vec2Fx left, centre, right;
   Scene().GetLeftEdgePoint(left);
   Scene().GetCentrePoint(centre);
@@ -140,11 +142,11 @@ TEST_F(CutSceneBaseTest, PlacedActorsAreNeverCulled) {
 TEST_F(CutSceneBaseTest, GirlsPoseStaggersOrLinesUpTheCompanions) {
   Girl0().SetDrawDepth(10);
   Scene().SetGirlsPose(true);
-  EXPECT_EQ(m_team->girls[1]->GetDrawDepth(), 145u);
-  EXPECT_EQ(m_team->girls[2]->GetDrawDepth(), 146u);
-  EXPECT_EQ(m_team->girls[3]->GetDrawDepth(), 147u);
+  EXPECT_EQ(m_team->Girl(1)->GetDrawDepth(), 145u);
+  EXPECT_EQ(m_team->Girl(2)->GetDrawDepth(), 146u);
+  EXPECT_EQ(m_team->Girl(3)->GetDrawDepth(), 147u);
   Scene().SetGirlsPose(false);
-  for (int i : {1, 2, 3}) EXPECT_EQ(m_team->girls[i]->GetDrawDepth(), 144u);
+  for (int i : {1, 2, 3}) EXPECT_EQ(m_team->Girl(i)->GetDrawDepth(), 144u);
   EXPECT_EQ(Girl0().GetDrawDepth(), 10u);
 }
 
@@ -157,10 +159,10 @@ class OpeningScene : public CutSceneBase {
 TEST_F(CutSceneBaseTest, TheStartAtOnceFlagLastsAsLongAsTheScene) {
   {
     OpeningScene neverBegun;
-    EXPECT_TRUE(m_team->startAtOnce);
+    EXPECT_TRUE(m_team->IsStartAtOnce());
     neverBegun.GetPreloadList().Add(FileManager::MakeRefAsync(HudBanks::kHud));
   }
-  EXPECT_FALSE(m_team->startAtOnce);
+  EXPECT_FALSE(m_team->IsStartAtOnce());
   // A scene the level still holds when it is torn down clears it too.
   SetCutSceneManagerMaker(&CutSceneManager::Make);
   auto pLevel = std::make_unique<VeloraEnvMain>();
@@ -169,9 +171,9 @@ TEST_F(CutSceneBaseTest, TheStartAtOnceFlagLastsAsLongAsTheScene) {
   ASSERT_NE(pManager, nullptr);
   pManager->StartWith(new OpeningScene());
   EXPECT_TRUE(pLevel->IsCutSceneActive());
-  EXPECT_TRUE(m_team->startAtOnce);
+  EXPECT_TRUE(m_team->IsStartAtOnce());
   pLevel.reset();
-  EXPECT_FALSE(m_team->startAtOnce);
+  EXPECT_FALSE(m_team->IsStartAtOnce());
 }
 
 }  // namespace

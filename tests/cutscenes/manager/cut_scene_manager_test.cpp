@@ -59,11 +59,12 @@ class CutSceneReady : public CutSceneManagerTest, public testing::WithParamInter
 TEST_P(CutSceneReady, TheSceneRunsOnlyOnceTheGirlMayBeTakenOver) {
   const ReadyCase& c = GetParam();
   Girl0().Request(c.girlState);
-  m_team->startAtOnce = c.startAtOnce;
+  m_team->SetStartAtOnce(c.startAtOnce);
   Manager().StartWith(NewScene());
   ASSERT_EQ(Manager().GetScene()->GetState(), CutSceneBase::kStateBegun);
+  // Begin locked her; from here only the ready question locks her again.
+  Girl0().SetInputLocked(false);
   Manager().Update();
-  EXPECT_EQ(m_team->readyAsks, 1);
   EXPECT_TRUE(Girl0().IsInputLocked());
   EXPECT_EQ(Girl0().GetState(), c.requestedAfter);
   if (c.runsAtOnce) {
@@ -73,8 +74,9 @@ TEST_P(CutSceneReady, TheSceneRunsOnlyOnceTheGirlMayBeTakenOver) {
     return;
   }
   // Held: the step is not called and the question comes again each frame.
+  Girl0().SetInputLocked(false);
   Manager().Update();
-  EXPECT_EQ(m_team->readyAsks, 2);
+  EXPECT_TRUE(Girl0().IsInputLocked());
   EXPECT_TRUE(m_steps.empty());
   EXPECT_EQ(Manager().GetScene()->GetState(), CutSceneBase::kStateBegun);
   Girl0().Request(2);

@@ -1,6 +1,6 @@
-// A small level for the cut-scene tests: a test team of four girls and the cat that
-// answers the ready question as the player team does, a world with a HUD, the game
-// flow at a chosen state, and a scene that logs its steps.
+// A small level for the cut-scene tests: the player team over four plain girls and
+// the cat, a world with a HUD, the game flow at a chosen state, and a scene that
+// logs its steps.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include "../../gameplay/characters/test_player.h"
 #include "cutscenes/manager/cut_scene_base.h"
-#include "cutscenes/manager/scene_team.h"
 #include "engine/bank_fixture.h"
 #include "gameplay/characters/girl.h"
 #include "gameplay/hud/hud.h"
@@ -20,8 +20,8 @@
 #include "gameplay/level/level_world_link.h"
 #include "gameplay/level/velora_env_main.h"
 #include "platform/audio/mixer.h"
+#include "runtime/flow/enter_state.h"
 #include "runtime/flow/game_flow.h"
-#include "runtime/flow/game_state.h"
 #include "runtime/gamesound/game_sound.h"
 #include "runtime/render/renderer.h"
 #include "runtime/save/eeprom_data.h"
@@ -33,66 +33,8 @@
 
 namespace CutSceneTest {
 
-class TestGirl : public Girl {
- public:
-  using Girl::Girl;
-  void MakeCat() { SetIsCat(); }
-  // The request as a scene or the player leaves it, without the girl's guard.
-  void Request(std::uint8_t state) { K2d::Entity::SetState(state, false); }
-  void UseDefaultAnims() override {
-    ++defaultAnims;
-    Girl::UseDefaultAnims();
-  }
-  void UseAlternateAnims() override {
-    ++alternateAnims;
-    Girl::UseAlternateAnims();
-  }
-  int defaultAnims = 0;
-  int alternateAnims = 0;
-};
-
-// The player team's answers, as the scenes rely on them.
-class TestTeam : public SceneTeam {
- public:
-  explicit TestTeam(VeloraEnvMain& env) {
-    for (auto& girl : girls) girl = std::make_unique<TestGirl>(&env, &map);
-    cat = std::make_unique<TestGirl>(&env, &map);
-    cat->MakeCat();
-    for (auto& girl : girls) girl->Request(2);
-    cat->Request(2);
-  }
-  bool IsReadyForCutScene() override {
-    ++readyAsks;
-    TestGirl& girl = *girls[current];
-    girl.SetInputLocked(true);
-    girl.SetVulnerable(false);
-    if (startAtOnce) return true;
-    const std::uint8_t state = girl.GetState();
-    if (state == 32 || state == 35) {
-      girl.Request(34);
-      return false;
-    }
-    return state >= 2 && state <= 5;
-  }
-  void SetStartAtOnce(bool on) override { startAtOnce = on; }
-  Girl* GetCurrentGirl() override { return girls[current].get(); }
-  Girl* GetGirl(int index) override { return index >= 0 && index < kGirlCount ? girls[index].get() : nullptr; }
-  Girl* GetNibbet() override { return cat.get(); }
-  bool IsNibbetOut() override { return catOut; }
-  void CallNibbetIn() override {
-    ++catCallIns;
-    catOut = false;
-  }
-
-  GameActionMap map{0};
-  std::array<std::unique_ptr<TestGirl>, kGirlCount> girls;
-  std::unique_ptr<TestGirl> cat;
-  int current = 0;
-  bool catOut = false;
-  bool startAtOnce = false;
-  int readyAsks = 0;
-  int catCallIns = 0;
-};
+using TeamTest::TestGirl;
+using TeamTest::TestPlayer;
 
 class TestWorld : public LevelWorldLink {
  public:
@@ -141,13 +83,6 @@ class LoggingScene : public CutSceneBase {
   Script m_script;
 };
 
-class PlainState final : public Game::State {
- public:
-  void Update() override {}
-};
-
-inline Game::State* MakePlainState(std::uint32_t) { return new PlainState; }
-
 class CutSceneFixture : public EngineTest::BankFixture {
  protected:
   void SetUp() override {
@@ -156,9 +91,9 @@ class CutSceneFixture : public EngineTest::BankFixture {
     WriteBank(HudBanks::kTopPortrait, EngineTest::SmallBank(5));
     WriteBank(HudBanks::kEnemy, EngineTest::SmallBank(6));
     SetScreenSize(640, 480);
-    // The girls take their game-over line into the level's preload.
+    // The team and the girls take their sounds into the level's preload.
     const auto tone = Tools::EncodeOggVorbis(Tools::MakeTone(440.0f, 0.25f));
-    Write(GameSound::GetSoundName(SetVOSound(Girl::kGameOverVoice)), std::string(tone.begin(), tone.end()));
+    for (int sound : TeamTest::PlayerSounds()) Write(GameSound::GetSoundName(sound), std::string(tone.begin(), tone.end()));
     Sound::InitParams params;
     params.makeMixer = &Platform::MakeMixer;
     params.openDevice = false;
@@ -170,18 +105,20 @@ class CutSceneFixture : public EngineTest::BankFixture {
     EepromData::Init();
     EepromData::ClearAll();
     Game::ResetGameFlowForTest();
-    Game::SetStateFactory(&MakePlainState);
+    Game::SetStateFactory(&FlowTest::MakePlainState);
     Game::SetFlowActive(true);
     m_env = std::make_unique<VeloraEnvMain>();
-    m_team = std::make_unique<TestTeam>(*m_env);
+    m_team = std::make_unique<TestPlayer>();
+    m_team->SetActionMap(&m_map);
+    m_team->CreateTeam(0, m_env.get());
+    for (TestGirl* pGirl : Girls()) pGirl->Request(2);
+    m_team->Cat()->Request(2);
     m_world = std::make_unique<TestWorld>();
-    SetSceneTeam(m_team.get());
     SetLevelWorldLink(m_world.get());
   }
   void TearDown() override {
     SetLevelWorldLink(nullptr);
     m_world.reset();
-    SetSceneTeam(nullptr);
     m_team.reset();
     m_env.reset();
     Game::ResetGameFlowForTest();
@@ -194,19 +131,24 @@ class CutSceneFixture : public EngineTest::BankFixture {
   }
   // The flow runs state `number` (its fade done), entered from `from` when given.
   void EnterGameState(std::uint32_t number, std::uint32_t from = kFlowNone) {
-    if (from != kFlowNone) EnterGameState(from);
-    RequestFlowChange(kFlowReset, false, number);
-    for (int i = 0; i <= 2 * kFlowFadeFrames + 2 && (IsFlowChangeInProgress() || GetCurrentStateNumber() != number);
-         ++i) {
-      UpdateGameFlow();
-    }
-    ASSERT_EQ(GetCurrentStateNumber(), number);
+    if (from != kFlowNone) FlowTest::EnterPlainState(from);
+    FlowTest::EnterPlainState(number);
   }
-  TestGirl& Girl0() { return *m_team->girls[0]; }
+  TestGirl& Girl0() { return *m_team->Girl(0); }
+  std::array<TestGirl*, VeloraPlayer::kGirlCount> Girls() const {
+    return {m_team->Girl(0), m_team->Girl(1), m_team->Girl(2), m_team->Girl(3)};
+  }
+  // The cat out beside the current girl, as the player calls it.
+  void CallCatOut() {
+    const Vec2Fx at = m_team->GetCurrentGirl()->GetPosition();
+    m_team->CallNibbetOutAt(at.x, at.y, false);
+    ASSERT_TRUE(m_team->IsNibbetOut());
+  }
 
   MemorySaveStorage m_storage;
+  GameActionMap m_map{0};
   std::unique_ptr<VeloraEnvMain> m_env;
-  std::unique_ptr<TestTeam> m_team;
+  std::unique_ptr<TestPlayer> m_team;
   std::unique_ptr<TestWorld> m_world;
 };
 

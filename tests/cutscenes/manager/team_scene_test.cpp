@@ -9,7 +9,7 @@
 
 #include "../../gameplay/characters/team_fixture.h"
 #include "cutscenes/manager/cut_scene_manager.h"
-#include "cutscenes/manager/scene_team.h"
+#include "gameplay/entities/player_team_link.h"
 #include "gameplay/characters/velora_player.h"
 #include "gameplay/level/level_cut_scene_manager.h"
 #include "runtime/input/input.h"
@@ -50,14 +50,17 @@ class TeamSceneTest : public TeamTest::TeamFixture {
   std::unique_ptr<VeloraPlayer> m_pTeam;
 };
 
-TEST_F(TeamSceneTest, TheTeamIsTheScenesTeam) {
-  SceneTeam* pTeam = GetSceneTeam();
-  ASSERT_NE(pTeam, nullptr);
-  EXPECT_EQ(pTeam->GetCurrentGirl(), m_pTeam->GetCurrentGirl());
-  EXPECT_EQ(pTeam->GetGirl(0), m_pTeam->GetGirl(0));
-  EXPECT_EQ(pTeam->GetNibbet(), m_pTeam->GetNibbet());
+// Scenes ask the running team; the level below them asks its view, which the team installs.
+TEST_F(TeamSceneTest, TheScenesFindTheRunningTeamAndTheLevelItsView) {
+  ASSERT_EQ(VeloraPlayer::GetInstance(), m_pTeam.get());
+  PlayerTeamLink* pView = GetPlayerTeamLink();
+  ASSERT_NE(pView, nullptr);
+  EXPECT_EQ(pView->GetCurrentGirl(), m_pTeam->GetCurrentGirl());
+  EXPECT_EQ(pView->GetGirl(0), m_pTeam->GetGirl(0));
+  EXPECT_EQ(pView->GetOutCat(), nullptr);
   m_pTeam.reset();
-  EXPECT_EQ(GetSceneTeam(), nullptr);
+  EXPECT_EQ(VeloraPlayer::GetInstance(), nullptr);
+  EXPECT_EQ(GetPlayerTeamLink(), nullptr);
 }
 
 TEST_F(TeamSceneTest, AScenesHoldWaitsForTheLandingAndThenGivesControlBack) {

@@ -9,8 +9,8 @@
 #include "engine/k2d/entity.h"
 #include "gameplay/entities/player_team_link.h"
 #include "gameplay/entities/velora_entity.h"
+#include "runtime/flow/enter_state.h"
 #include "runtime/flow/game_flow.h"
-#include "runtime/flow/game_state.h"
 #include "runtime/render/renderer.h"
 
 namespace {
@@ -46,22 +46,6 @@ class TestTeam : public PlayerTeamLink {
   bool girlLocked = false, catLocked = false;
 };
 
-class PlainState final : public Game::State {
- public:
-  void Update() override {}
-};
-
-// The flow in game state `number`, for the camera's question which state it films.
-void EnterGameState(std::uint32_t number) {
-  Game::SetStateFactory([](std::uint32_t) -> Game::State* { return new PlainState; });
-  Game::SetFlowActive(true);
-  RequestFlowChange(kFlowReset, false, number);
-  for (int i = 0; i <= 2 * kFlowFadeFrames + 2 && (IsFlowChangeInProgress() || GetCurrentStateNumber() != number);
-       ++i) {
-    UpdateGameFlow();
-  }
-  ASSERT_EQ(GetCurrentStateNumber(), number);
-}
 
 class EntityCameraTest : public ::testing::Test {
  protected:
@@ -309,7 +293,7 @@ TEST_F(EntityCameraTest, GlideBackLocksTheOutOfViewCharacterUntilArrival) {
 }
 
 TEST_F(EntityCameraTest, GlideBackInStateFortyTwoLeavesTheInputAlone) {
-  EnterGameState(EntityCamera::kNoInputLockState);
+  FlowTest::EnterPlainState(EntityCamera::kNoInputLockState);
   team.girl.SetPosition(Vec2Fx(Px(2000), Px(1000)));
   camera.SetPosition(Vec2Fx(Px(100), Px(832)));
   camera.FollowGirl(false);

@@ -1,6 +1,6 @@
 // The player team over small generated levels: every character bank written from
 // its sequence table's layout, tones for every sound the team references, input
-// through the fake backend and a fake game-state number.
+// through the fake backend and the game flow in a state of the test's choice.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -25,6 +25,7 @@
 #include "runtime/gamesound/game_sound.h"
 #include "runtime/gamesound/voice_lines.h"
 #include "runtime/input/fake_backend.h"
+#include "runtime/flow/enter_state.h"
 #include "runtime/input/input.h"
 #include "runtime/save/eeprom_data.h"
 #include "runtime/save/memory_save_storage.h"
@@ -35,9 +36,6 @@
 namespace TeamTest {
 
 using GameplayTest::Px;
-
-inline std::uint32_t g_stateNumber = 2;
-inline std::uint32_t FakeStateNumber() { return g_stateNumber; }
 
 // A bank that holds what a layout asks for: every frame the body and hurt boxes,
 // the attack box on the attack range only.
@@ -99,11 +97,11 @@ class TeamFixture : public EngineTest::BankFixture {
     SaveData::SetStorage(&m_saveStorage);
     EepromData::Init();
     EepromData::SetSavingEnabled(false);
-    g_stateNumber = 2;
-    VeloraPlayer::SetStateNumberQuery(&FakeStateNumber);
+    Game::ResetGameFlowForTest();
+    FlowTest::EnterPlainState(2);
   }
   void TearDown() override {
-    VeloraPlayer::SetStateNumberQuery(nullptr);
+    Game::ResetGameFlowForTest();
     SaveData::SetStorage(nullptr);
     Input::Shutdown();
     GameSound::Shutdown();

@@ -271,7 +271,7 @@ class CatCallRooms : public VeloraPlayerTest, public testing::WithParamInterface
 
 TEST_P(CatCallRooms, ComesOutOnlyWhereAllowed) {
   const CatRoomCase& c = GetParam();
-  TeamTest::g_stateNumber = c.gameState;
+  FlowTest::EnterPlainState(c.gameState);
   MakeTeam();
   Team().GetCurrentGirl()->K2d::Entity::SetState(c.girlState, false);
   Team().CallNibbetOut();
@@ -288,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<CatRoomCase>& info) { return std::string(info.param.name); });
 
 TEST_F(VeloraPlayerTest, SceneCanPlaceTheCatInATrainingRoom) {
-  TeamTest::g_stateNumber = 30;
+  FlowTest::EnterPlainState(30);
   MakeTeam();
   Team().CallNibbetOutAt(Px(70), Px(120), true);
   EXPECT_FALSE(Team().IsNibbetOut());  // no scene holds her

@@ -15,7 +15,6 @@
 #include "gameplay/level/entity_factory_slot.h"
 #include "gameplay/level/velora_env_main.h"
 #include "levels/factory/entity_factory.h"
-#include "levels/world/velora_player_team.h"
 #include "levels/world/velora_world.h"
 #include "levels/world/wii_menu_pause.h"
 #include "levels/world/world_family_table.h"
@@ -72,7 +71,6 @@ class SampleWorldFixture : public testing::TestWithParam<std::uint32_t> {
     Lives::Reset();
     WiiMenuPause::ReleasePreloadForTest();
     SetEntityFactory(&CreateEntityForType);
-    SetWorldTeamMaker(&VeloraPlayerTeam::Make);
     Game::ResetGameFlowForTest();
     g_pScreenFade = &m_fade;
     Game::SetStateFactory(s_factory);
@@ -82,7 +80,6 @@ class SampleWorldFixture : public testing::TestWithParam<std::uint32_t> {
     Game::ResetGameFlowForTest();
     g_pScreenFade = nullptr;
     WiiMenuPause::ReleasePreloadForTest();
-    SetWorldTeamMaker(nullptr);
     SetEntityFactory(nullptr);
     Input::Shutdown();
     SaveData::SetStorage(nullptr);

@@ -12,6 +12,8 @@ namespace {
 
 using Fixture = WorldFixture;
 
+TeamTest::TestGirl& CurrentGirl() { return static_cast<TeamTest::TestGirl&>(*Team().GetCurrentGirl()); }
+
 TEST_F(Fixture, StartLevelRunsOnTheCompletionFrameAndTheFirstTickTwoFramesLater) {
   s_worldStates.insert(10);
   RequestFlowChange(kFlowReset, false, 10);
@@ -30,7 +32,8 @@ TEST_F(Fixture, StartLevelRunsOnTheCompletionFrameAndTheFirstTickTwoFramesLater)
   // Every wave asked for in one frame arrives at the next pump: the stages follow
   // each other a frame apart, and the team's banks come last.
   EXPECT_TRUE(Logged("team preload"));
-  EXPECT_TRUE(Logged("team create 0"));
+  EXPECT_TRUE(Logged("team create"));
+  EXPECT_EQ(Team().GetCurrentGirlIndex(), 0);
 }
 
 TEST_F(Fixture, LoadingCatWalksRightThenBackOneRowLower) {
@@ -94,7 +97,8 @@ TEST_F(Fixture, DestructorStopsTheMusicAndClearsTheCurrentWorld) {
   Frames(kFlowFadeFrames + 2);
   EXPECT_EQ(VeloraWorld::GetCurrent(), nullptr);
   EXPECT_EQ(GetLevelWorldLink(), nullptr);
-  EXPECT_TRUE(Logged("team destroy"));
+  EXPECT_TRUE(Logged("team gone"));
+  EXPECT_EQ(VeloraPlayer::GetInstance(), nullptr);
   EXPECT_TRUE(Logged("stop music"));
   EXPECT_EQ(AttackSlotLimiter::GetInstance(), nullptr);
 }
@@ -138,29 +142,40 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PauseGate,
     testing::Values(GateCase{"CutSceneRunning", [](VeloraWorld& w) { w.SetCutSceneRunning(true); }},
                     GateCase{"Suspended", [](VeloraWorld& w) { w.Suspend(); }},
-                    GateCase{"GirlVanishing", [](VeloraWorld&) { FakeTeam::s_last->state = 14; }},
-                    GateCase{"GirlVanished", [](VeloraWorld&) { FakeTeam::s_last->state = 15; }},
+                    GateCase{"GirlVanishing", [](VeloraWorld&) { CurrentGirl().Request(14); }},
+                    GateCase{"GirlVanished", [](VeloraWorld&) { CurrentGirl().Request(15); }},
                     GateCase{"FadeRunning", [](VeloraWorld&) { g_pScreenFade->StartFade(30, kFadeFromBlack); }},
                     GateCase{"FlowChanging", [](VeloraWorld&) { RequestFlowChange(kFlowReplace, true, 2); }}),
     [](const testing::TestParamInfo<GateCase>& info) { return std::string(info.param.name); });
 
+// With Oriska joined there are two girls to switch between: each switch takes the
+// other. The team switches only from an idle girl, and these plain girls have no
+// boxes to land with, so each press finds her idle.
 TEST_F(Fixture, SecondGirlSwitchNeeds32Frames) {
+  EepromData::SetLevelComplete(VeloraPlayer::kJoinLevels[1]);
   ASSERT_NE(Start(10), nullptr);
-  FrameWithKey(kKeyNextGirl, Input::kKeyReleased);
+  auto pressIdle = [this] {
+    CurrentGirl().Request(Girl::kGirlIdle);
+    FrameWithKey(kKeyNextGirl, Input::kKeyReleased);
+  };
+  pressIdle();
+  ASSERT_EQ(Team().GetCurrentGirlIndex(), 1);
   Frames(9);
-  FrameWithKey(kKeyNextGirl, Input::kKeyReleased);
-  EXPECT_EQ(CountLogged("switch next"), 1);
+  pressIdle();
+  EXPECT_EQ(Team().GetCurrentGirlIndex(), 1);
   Frames(20);
-  FrameWithKey(kKeyNextGirl, Input::kKeyReleased);  // 31 frames after the first
-  EXPECT_EQ(CountLogged("switch next"), 1);
-  FrameWithKey(kKeyNextGirl, Input::kKeyReleased);  // 32
-  EXPECT_EQ(CountLogged("switch next"), 2);
+  pressIdle();  // 31 frames after the first
+  EXPECT_EQ(Team().GetCurrentGirlIndex(), 1);
+  pressIdle();  // 32
+  EXPECT_EQ(Team().GetCurrentGirlIndex(), 0);
 }
 
 TEST_F(Fixture, TrainingRoomsIgnoreTheSwitchKeys) {
+  EepromData::SetLevelComplete(VeloraPlayer::kJoinLevels[1]);
   ASSERT_NE(Start(30), nullptr);
+  CurrentGirl().Request(Girl::kGirlIdle);
   FrameWithKey(kKeyNextGirl, Input::kKeyReleased);
-  EXPECT_EQ(CountLogged("switch next"), 0);
+  EXPECT_EQ(Team().GetCurrentGirlIndex(), 0);
 }
 
 TEST_F(Fixture, RoomRoundTripKeepsTheLinkBitsAlsoWhenToggledBackToZero) {
@@ -328,6 +343,7 @@ TEST_F(Fixture, CompletionRecordsProgressAndOutfitsButAStorybookReplayOnlyResets
   TestWorld::s_nextState = 20;
   VeloraWorld* world = Start(19);
   ASSERT_NE(world, nullptr);
+  Team().SetGirlOutfit(2, 1, false);
   world->LevelComplete();
   EXPECT_EQ(EepromData::GetProgress(0), EepromData::GetProgressForState(19));
   EXPECT_EQ(EepromData::GetSavedOutfit(1), 2);
@@ -370,8 +386,8 @@ TEST_F(Fixture, RestartBuildsTheSameStateAgain) {
   Log().clear();
   world->Restart();
   Frames(kFlowFadeFrames + 10);
-  EXPECT_TRUE(Logged("team destroy"));
-  EXPECT_TRUE(Logged("team create 0"));  // the new world's level set-up
+  EXPECT_TRUE(Logged("team gone"));
+  EXPECT_TRUE(Logged("team create"));  // the new world's level set-up
   EXPECT_EQ(GetCurrentStateNumber(), 10u);
 }
 

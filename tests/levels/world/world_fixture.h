@@ -1,7 +1,7 @@
 // A level world driven through the game flow, frame by frame, over a small scene
 // written into a data folder. Every queued read completes at the next frame's pump, so
-// each wave of the preload arrives one frame after it was asked for. The team, the
-// sounds and the music are recording twins.
+// each wave of the preload arrives one frame after it was asked for. The sounds and
+// the music are recording twins; the team is the game's over plain girls that log.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../../gameplay/characters/test_player.h"
 #include "engine/bank_fixture.h"
 #include "engine/sprite/tile_map_fixture.h"
 #include "gameplay/hud/hud_banks.h"
@@ -20,18 +21,21 @@
 #include "levels/world/velora_world.h"
 #include "levels/world/wii_menu_pause.h"
 #include "levels/world/world_sound.h"
-#include "levels/world/world_team.h"
+#include "platform/audio/mixer.h"
 #include "runtime/files/file_manager.h"
 #include "runtime/files/file_ref_list.h"
 #include "runtime/flow/game_flow.h"
 #include "runtime/flow/transition_fade.h"
+#include "runtime/gamesound/game_sound.h"
 #include "runtime/input/fake_backend.h"
 #include "runtime/input/input.h"
 #include "runtime/save/eeprom_data.h"
 #include "runtime/save/memory_save_storage.h"
 #include "runtime/save/save_data.h"
+#include "runtime/sound/sound.h"
 #include "runtime/video/velora_video_player.h"
 #include "tools/writers/layer_writer.h"
+#include "tools/writers/ogg_vorbis_writer.h"
 #include "tools/writers/scene_writer.h"
 #include "tools/writers/typeset_writer.h"
 
@@ -66,44 +70,36 @@ inline const WorldSoundHooks kRecordingSound = {
     [](SoundId s) { Log().push_back("preload " + std::to_string(s)); },
 };
 
-class FakeTeam final : public WorldTeam {
+// A plain girl that logs when the world takes her out of the level.
+class LoggingGirl final : public TeamTest::TestGirl {
  public:
-  static inline FakeTeam* s_last = nullptr;
-  FakeTeam() { s_last = this; }
-  ~FakeTeam() override {
-    if (s_last == this) s_last = nullptr;
+  using TestGirl::TestGirl;
+  void RemoveFromEnv() override {
+    if (GetEntityList() != nullptr) Log().push_back("girl out");
+    TestGirl::RemoveFromEnv();
   }
-  void CreateTeam(std::uint8_t girlIndex, VeloraEnvMain*) override {
-    girl = girlIndex;
-    Log().push_back("team create " + std::to_string(girlIndex));
-  }
-  void DestroyTeam() override { Log().push_back("team destroy"); }
-  void SetActionMap(GameActionMap*) override {}
-  void SetPreloadList(FileRefList*) override {}
-  void PreloadTeam(FileRefList&) override { Log().push_back("team preload"); }
-  std::uint8_t GetCurrentGirlIndex() const override { return girl; }
-  bool HasCurrentGirl() const override { return true; }
-  std::uint8_t GetCurrentGirlState() const override { return state; }
-  void RemoveCurrentGirlFromEnv() override { Log().push_back("girl out"); }
-  bool IsActiveCharacterInputLocked() const override { return inputLocked; }
-  bool IsCatOut() const override { return catOut; }
-  void CallCatIn() override {
-    catOut = false;
-    Log().push_back("cat in");
-  }
-  void SwitchToNextGirl() override {
-    girl = static_cast<std::uint8_t>((girl + 1) % kGirlCount);
-    Log().push_back("switch next");
-  }
-  void SwitchToPreviousGirl() override { Log().push_back("switch previous"); }
-  Fixed GetBraveryGauge() const override { return 50 * kFxOne; }
-  std::array<std::uint8_t, kGirlCount> GetOutfits() const override { return {1, 2, 3, 4}; }
-
-  std::uint8_t girl = 0;
-  std::uint8_t state = 2;
-  bool inputLocked = false;
-  bool catOut = false;
 };
+
+// The game's team over logging girls; it logs being made, preloaded and deleted.
+class LoggingTeam final : public TeamTest::TestPlayer {
+ public:
+  ~LoggingTeam() override { Log().push_back("team gone"); }
+  void Preload(FileRefList& list) override {
+    TestPlayer::Preload(list);
+    Log().push_back("team preload");
+  }
+
+ protected:
+  ::Girl* MakeCharacter(std::uint8_t slot, VeloraEnvMain* pEnv) override {
+    if (slot == 0) Log().push_back("team create");
+    auto* pGirl = new LoggingGirl(pEnv, GetActionMap());
+    if (slot == kCatSlot) pGirl->MakeCat();
+    return pGirl;
+  }
+};
+
+// The world's team while one runs.
+inline VeloraPlayer& Team() { return *VeloraPlayer::GetInstance(); }
 
 // The world the tests build for their state: one scene "room", a sub-scene "sub" for
 // every exit index, recording when it sets up and ticks.
@@ -146,6 +142,7 @@ class TestWorld final : public VeloraWorld {
     GetEnv()->SetupLevel(GetExitIndex());
   }
   const char* GetSubSceneName(std::uint16_t index) const override { return index != 0 ? "sub" : nullptr; }
+  std::unique_ptr<VeloraPlayer> MakeTeam() override { return std::make_unique<LoggingTeam>(); }
 };
 
 class WorldFixture : public TestSupport::TileMapFixture {
@@ -163,7 +160,14 @@ class WorldFixture : public TestSupport::TileMapFixture {
     g_storybookReplay = 0;
     g_cinemaReplay = 0;
     SetWorldSoundHooks(&kRecordingSound);
-    SetWorldTeamMaker([]() -> WorldTeam* { return new FakeTeam; });
+    // The team loads its own sounds with the level.
+    Sound::InitParams params;
+    params.makeMixer = &Platform::MakeMixer;
+    params.openDevice = false;
+    params.maxSamples = 8;
+    params.settingsPath = "/nonexistent/vantorpc.ini";
+    Sound::Init(params);
+    GameSound::Init();
     Input::Init(m_input);
     SaveData::SetStorage(&m_storage);
     EepromData::Init();
@@ -180,7 +184,8 @@ class WorldFixture : public TestSupport::TileMapFixture {
     g_pScreenFade = nullptr;
     SaveData::SetStorage(nullptr);
     Input::Shutdown();
-    SetWorldTeamMaker(nullptr);
+    GameSound::Shutdown();
+    Sound::Shutdown();
     SetWorldSoundHooks(nullptr);
     WiiMenuPause::ReleasePreloadForTest();
     g_storybookReplay = 0;
@@ -247,6 +252,8 @@ class WorldFixture : public TestSupport::TileMapFixture {
     WriteBank("black_screen.anb", 1);
     WriteBank("dravien_anm.anb", 1);
     Write("dialogs.loctext", "text");
+    const auto tone = Tools::EncodeOggVorbis(Tools::MakeTone(440.0f, 0.1f));
+    for (int sound : TeamTest::PlayerSounds()) Write(GameSound::GetSoundName(sound), std::string(tone.begin(), tone.end()));
     WriteScene("room", {});
     WriteScene("sub", {});
   }
