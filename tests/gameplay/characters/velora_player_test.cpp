@@ -13,6 +13,7 @@
 #include "gameplay/characters/peliane.h"
 #include "gameplay/characters/sabeth.h"
 #include "gameplay/characters/tamsel.h"
+#include "gameplay/entities/player_team_link.h"
 #include "runtime/files/file_ref_list.h"
 #include "support/death.h"
 #include "team_fixture.h"
@@ -231,6 +232,33 @@ TEST_F(VeloraPlayerTest, CatCallPlacesTheCatAndCallingInTakesItOut) {
   EXPECT_EQ(pCat->GetEntityList(), nullptr);
   EXPECT_EQ(pCat->GetSequence(), nullptr);
   EXPECT_EQ(Team().GetActiveCharacter(), Team().GetCurrentGirl());
+}
+
+// What the code below the characters reaches the team through.
+TEST_F(VeloraPlayerTest, TheViewHandsOnToTheTeamAndItsCharacters) {
+  MakeTeam();
+  PlayerTeamLink* pView = GetPlayerTeamLink();
+  ASSERT_EQ(pView, &Team().GetTeamLink());
+  Girl* pHeroine = Team().GetGirl(0);
+  EXPECT_EQ(pView->GetGirl(0), pHeroine);
+  EXPECT_EQ(pView->GetGirl(3), Team().GetGirl(3));
+  EXPECT_EQ(pView->GetGirl(4), nullptr);
+  EXPECT_EQ(pView->GetActionMap(), &m_map);
+  pView->SetInputLocked(*pHeroine, true);
+  EXPECT_TRUE(pHeroine->IsInputLocked());
+  pView->SetInputLocked(*pHeroine, false);
+  EXPECT_FALSE(pHeroine->IsInputLocked());
+  pView->SetCombatEnabled(*pHeroine, false);
+  EXPECT_FALSE(pView->IsCombatEnabled(*pHeroine));
+  pView->SetCombatEnabled(*pHeroine, true);
+  EXPECT_TRUE(pView->IsCombatEnabled(*pHeroine));
+  EXPECT_EQ(pView->GetActiveCharacter(), pHeroine);
+  pView->CallNibbetOut();
+  ASSERT_TRUE(Team().IsNibbetOut());
+  EXPECT_EQ(pView->GetOutCat(), Team().GetNibbet());
+  EXPECT_EQ(pView->GetActiveCharacter(), Team().GetNibbet());
+  pView->SetBraveryGauge(7 * kFxOne);
+  EXPECT_EQ(Team().GetBraveryGauge(), 7 * kFxOne);
 }
 
 TEST_F(VeloraPlayerTest, TheCameraFollowsTheCatOutAndTheGirlsBack) {
